@@ -1,2 +1,0 @@
-// Version text of the recompiler.
-const char* calvosk_version() { return "0.1"; }
