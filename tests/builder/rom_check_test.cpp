@@ -25,8 +25,8 @@ Bytes make_image(int row) {
 }
 
 Bytes with_header(Bytes b) {
-  Bytes h(512, 0xAA);
-  h.insert(h.end(), b.begin(), b.end());
+  Bytes h(512 + b.size(), 0xAA);
+  std::copy(b.begin(), b.end(), h.begin() + 512);
   return h;
 }
 
