@@ -1,9 +1,4 @@
 // vorbel-recompiler: turns a Genesis cartridge image and its game.toml into C.
-#include <cstdio>
+#include "driver.h"
 
-int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::fprintf(stderr, "usage: vorbel-recompiler <rom> --game <game.toml> --output-dir <dir>\n");
-  return 2;
-}
+int main(int argc, char** argv) { return calvosk_main(argc, argv); }
