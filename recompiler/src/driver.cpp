@@ -149,9 +149,6 @@ bool output_path(const char* dir, const std::string& prefix, const char* word, s
 }  // namespace
 
 int calvosk_main(int argc, char** argv) {
-  // One line at a time, so the two streams interleave in order in a shared log.
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-
   DriverOptions opts;
   if (!driver_scan_args(argc, argv, &opts)) {
     std::fputs(kUsage, stderr);
