@@ -1,7 +1,7 @@
 /* Small services of libBrenmarUiRuntime that the launcher and the built game
    call directly: checksums, ROM patches, the memory card image, UDP port
-   probing and host:port texts, boot timing marks and the text lookup hook.
-   Usable from C and C++. */
+   probing and host:port texts, boot timing marks, the text lookup hook and
+   the rules for which mods the mods pages list. Usable from C and C++. */
 #ifndef RECOMPUI_SERVICES_H
 #define RECOMPUI_SERVICES_H
 
@@ -29,6 +29,25 @@ RUI_API void recompui_sha1_hex(const uint8_t* digest, char* out);
    more fails before anything that large is allocated. */
 #ifndef RECOMPUI_PATCH_MAX_OUTPUT
 #define RECOMPUI_PATCH_MAX_OUTPUT ((uint64_t)512 * 1024 * 1024)
+/* ---- Mod visibility (records in brenmar_launcher.h; provider may be null) ---- */
+
+typedef struct RecompLauncherCModProvider RecompLauncherCModProvider;
+typedef struct RecompLauncherCModFeature RecompLauncherCModFeature;
+
+/// 1 when the feature is marked concealed and the provider hides such features.
+RUI_API bool launcher_mod_feature_concealed(const RecompLauncherCModProvider* provider,
+                                            const RecompLauncherCModFeature* feature);
+/// Whether the features page lists the feature: every feature not concealed;
+/// a concealed one only while the provider does not hide them and it is enabled.
+RUI_API bool launcher_mod_feature_listed(const RecompLauncherCModProvider* provider,
+                                         const RecompLauncherCModFeature* feature);
+/// Whether the mods pages list the package: 0 only when it has features and
+/// every one of them is hidden as concealed.
+RUI_API bool launcher_mod_package_listed(const RecompLauncherCModProvider* provider,
+                                         const char* package_id);
+/// How many of the provider's features are listed.
+RUI_API int launcher_mod_listed_feature_count(const RecompLauncherCModProvider* provider);
+
 #endif
 
 /// Patch kind from its header: 1 IPS, 2 IPS32, 3 BPS, 0 anything else.
@@ -81,5 +100,24 @@ RUI_API void launcher_boot_timing_mark(const char* label);
 RUI_API const char* launcher_i18n_language(void);
 /// Text shown for text (the translation hook); "" for null.
 RUI_API const char* launcher_i18n_text(const char* text);
+
+/* ---- Mod visibility (records in brenmar_launcher.h; provider may be null) ---- */
+
+typedef struct RecompLauncherCModProvider RecompLauncherCModProvider;
+typedef struct RecompLauncherCModFeature RecompLauncherCModFeature;
+
+/// 1 when the feature is marked concealed and the provider hides such features.
+RUI_API bool launcher_mod_feature_concealed(const RecompLauncherCModProvider* provider,
+                                            const RecompLauncherCModFeature* feature);
+/// Whether the features page lists the feature: every feature not concealed;
+/// a concealed one only while the provider does not hide them and it is enabled.
+RUI_API bool launcher_mod_feature_listed(const RecompLauncherCModProvider* provider,
+                                         const RecompLauncherCModFeature* feature);
+/// Whether the mods pages list the package: 0 only when it has features and
+/// every one of them is hidden as concealed.
+RUI_API bool launcher_mod_package_listed(const RecompLauncherCModProvider* provider,
+                                         const char* package_id);
+/// How many of the provider's features are listed.
+RUI_API int launcher_mod_listed_feature_count(const RecompLauncherCModProvider* provider);
 
 #endif
