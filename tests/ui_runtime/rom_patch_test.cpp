@@ -18,9 +18,9 @@ const std::optional<Bytes> kFails = std::nullopt;
 
 // Runs an applier; the result image, or nullopt when it refused. A refusal
 // must leave both out-parameters untouched.
-std::optional<Bytes> run(bool (*apply)(const uint8_t*, uint64_t, const uint8_t*, uint64_t,
-                                       uint8_t**, uint64_t*),
-                         const Bytes& src, const Bytes& patch) {
+using Applier = bool (*)(const uint8_t*, uint64_t, const uint8_t*, uint64_t, uint8_t**, uint64_t*);
+
+std::optional<Bytes> run(Applier apply, const Bytes& src, const Bytes& patch) {
   uint8_t sentinel = 0;
   uint8_t* out = &sentinel;
   uint64_t out_size = 12345;
@@ -54,17 +54,33 @@ Bytes run_rec(uint64_t offset, uint16_t count, uint8_t fill, int field = 3) {
 
 // [IPS]
 
-struct IpsCase {
+struct PatchCase {
   const char* name;
   Bytes src;
   Bytes patch;
-  std::optional<Bytes> expect;
+  std::optional<Bytes> expect;  // kFails: the applier must refuse
 };
+
+// Runs every case through the applier and through the format switch, which
+// must pick the same applier and give the same image.
+template <size_t N>
+void expect_cases(Applier apply, const PatchCase (&cases)[N]) {
+  for (const PatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (Applier a : {apply, rom_patch_apply}) {
+      std::optional<Bytes> got = run(a, c.src, c.patch);
+      ASSERT_EQ(got.has_value(), c.expect.has_value());
+      if (got) {  // images can be 16 MiB: compare without printing them
+        EXPECT_TRUE(*got == *c.expect) << "got " << got->size() << " bytes";
+      }
+    }
+  }
+}
 
 TEST(IpsApply, Table) {
   const Bytes big_src = "ABCD";
   Bytes above_16m = big_src + Bytes(0x01000010 - 4, '\0') + "QR";
-  const IpsCase cases[] = {
+  const PatchCase cases[] = {
       {"header and end marker only", "hello", "PATCHEOF", "hello"},
       {"header alone", "hello", "PATCH", kFails},
       {"too short for a marker", "hello", "PATCHEO", kFails},
@@ -96,16 +112,7 @@ TEST(IpsApply, Table) {
       {"IPS32 run past the size cap", "hello",
        "IPS32" + run_rec(RECOMPUI_PATCH_MAX_OUTPUT - 1, 2, 0, 4) + "EEOF", kFails},
   };
-  for (const IpsCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::optional<Bytes> got = run(ips_apply, c.src, c.patch);
-    ASSERT_EQ(got.has_value(), c.expect.has_value());
-    if (got) {
-      EXPECT_TRUE(*got == *c.expect) << "size " << got->size();
-    }
-    // The format switch must pick the same applier.
-    EXPECT_EQ(run(rom_patch_apply, c.src, c.patch).has_value(), c.expect.has_value());
-  }
+  expect_cases(ips_apply, cases);
 }
 
 TEST(IpsApply, RefusesBadArguments) {
@@ -169,13 +176,6 @@ Bytes bps_raw(const Bytes& for_src, const Bytes& sizes, const Bytes& actions, co
   return p + le32(crc(p));
 }
 
-struct BpsCase {
-  const char* name;
-  Bytes src;
-  Bytes patch;
-  std::optional<Bytes> expect;
-};
-
 TEST(BpsApply, Table) {
   const Bytes src = "Hello, world!";  // 13 bytes
   const Bytes other = "Hellx, world!";
@@ -187,7 +187,7 @@ TEST(BpsApply, Table) {
   Bytes overflowing(9, '\x7F');
   overflowing += '\xFF';  // tenth byte: 0x7F * 128^9 passes 64 bits
 
-  const BpsCase cases[] = {
+  const PatchCase cases[] = {
       {"source read copies the source", src, bps(src, 13, source_read(13), src), src},
       {"target read and source copy", src, bps(src, 8, mixed_actions, mixed), mixed},
       {"wrong source", other, bps(src, 8, mixed_actions, mixed), kFails},
@@ -225,15 +225,7 @@ TEST(BpsApply, Table) {
        kFails},
       {"too short", "", Bytes("BPS1\x80\x80\x80", 7) + Bytes(11, '\0'), kFails},
   };
-  for (const BpsCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::optional<Bytes> got = run(bps_apply, c.src, c.patch);
-    ASSERT_EQ(got.has_value(), c.expect.has_value());
-    if (got) {
-      EXPECT_EQ(*got, *c.expect);
-    }
-    EXPECT_EQ(run(rom_patch_apply, c.src, c.patch), c.expect);
-  }
+  expect_cases(bps_apply, cases);
 }
 
 // [Format detection]

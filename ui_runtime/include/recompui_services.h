@@ -29,25 +29,6 @@ RUI_API void recompui_sha1_hex(const uint8_t* digest, char* out);
    more fails before anything that large is allocated. */
 #ifndef RECOMPUI_PATCH_MAX_OUTPUT
 #define RECOMPUI_PATCH_MAX_OUTPUT ((uint64_t)512 * 1024 * 1024)
-/* ---- Mod visibility (records in brenmar_launcher.h; provider may be null) ---- */
-
-typedef struct RecompLauncherCModProvider RecompLauncherCModProvider;
-typedef struct RecompLauncherCModFeature RecompLauncherCModFeature;
-
-/// 1 when the feature is marked concealed and the provider hides such features.
-RUI_API bool launcher_mod_feature_concealed(const RecompLauncherCModProvider* provider,
-                                            const RecompLauncherCModFeature* feature);
-/// Whether the features page lists the feature: every feature not concealed;
-/// a concealed one only while the provider does not hide them and it is enabled.
-RUI_API bool launcher_mod_feature_listed(const RecompLauncherCModProvider* provider,
-                                         const RecompLauncherCModFeature* feature);
-/// Whether the mods pages list the package: 0 only when it has features and
-/// every one of them is hidden as concealed.
-RUI_API bool launcher_mod_package_listed(const RecompLauncherCModProvider* provider,
-                                         const char* package_id);
-/// How many of the provider's features are listed.
-RUI_API int launcher_mod_listed_feature_count(const RecompLauncherCModProvider* provider);
-
 #endif
 
 /// Patch kind from its header: 1 IPS, 2 IPS32, 3 BPS, 0 anything else.
