@@ -1,4 +1,4 @@
-// Shared pieces of the patch fuzz targets: splitting one fuzz input into a
+// Helpers shared by the patch fuzz targets: splitting one fuzz input into a
 // source image and a patch, and the checks every successful apply must pass.
 #pragma once
 
