@@ -114,6 +114,20 @@ TEST(RuntimeUiArgb, ItemRowValueAlignedRightAndStatusCounted) {
   EXPECT_EQ(m.ui->status_frames, 179);
 }
 
+TEST(RuntimeUiArgb, MissingItemTextsDrawAsEmpty) {
+  Menu m("F");
+  m.item.label = nullptr;
+  m.item.help = nullptr;
+  m.item.key = nullptr;
+  recomp_runtime_ui_open(m.ui);
+  recomp_runtime_ui_enter_section(m.ui, 0);
+  TestFrame f(320, 224, 0);
+  recomp_runtime_ui_render_argb8888(m.ui, f.px.data(), 320, 224, f.pitch());
+  EXPECT_EQ(f.at(46, 38), 0xFF242F46u);  // no label: the row bar shows
+  // The hint falls back to the key guide: "U" at (46, 193), top-left set.
+  EXPECT_EQ(f.at(46, 193), 0xFF8690A8u);
+}
+
 TEST(RuntimeUiArgb, BackdropExtremesAndScale) {
   {
     Menu m("F");
