@@ -34,6 +34,13 @@ static int lm_cycle_index(int index, int n) {
   return (lm_clamp(index, 0, n - 1) + 1) % n;
 }
 
+// The value after v in a cycle table of n values; other when v is not in it.
+static int lm_next_in_cycle(const int* table, int n, int v, int other) {
+  for (int i = 0; i < n; ++i)
+    if (table[i] == v) return table[(i + 1) % n];
+  return other;
+}
+
 static bool lm_has_aspect_list(const LauncherModel* m) {
   return m->aspect_labels && m->aspect_label_count > 0;
 }
@@ -658,14 +665,9 @@ static const int kInterpFpsTable[] = {0, 90, 120, 144, 165, 240};
 
 void launcher_model_cycle_interp_fps(LauncherModel* m) {
   if (!m) return;
-  const int n = (int)(sizeof kInterpFpsTable / sizeof kInterpFpsTable[0]);
-  for (int i = 0; i < n; ++i) {
-    if (kInterpFpsTable[i] == m->settings.interp_fps) {
-      m->settings.interp_fps = kInterpFpsTable[(i + 1) % n];
-      return;
-    }
-  }
-  m->settings.interp_fps = 90;
+  m->settings.interp_fps = lm_next_in_cycle(
+      kInterpFpsTable, (int)(sizeof kInterpFpsTable / sizeof kInterpFpsTable[0]),
+      m->settings.interp_fps, 90);
 }
 
 const char* launcher_model_interp_fps_label(const LauncherModel* m) {
@@ -710,14 +712,8 @@ static const int opts[] = {1, 4, 8, 12, 15, 30};
 
 void launcher_model_cycle_rewind_interval(LauncherModel* m) {
   if (!m || !m->rewind_offered) return;
-  const int n = (int)(sizeof opts / sizeof opts[0]);
-  for (int i = 0; i < n; ++i) {
-    if (opts[i] == m->settings.rewind_interval) {
-      m->settings.rewind_interval = opts[(i + 1) % n];
-      return;
-    }
-  }
-  m->settings.rewind_interval = 30;
+  m->settings.rewind_interval =
+      lm_next_in_cycle(opts, (int)(sizeof opts / sizeof opts[0]), m->settings.rewind_interval, 30);
 }
 
 const char* launcher_model_rewind_interval_label(const LauncherModel* m) {
