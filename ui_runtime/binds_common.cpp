@@ -1,0 +1,267 @@
+// Helpers shared by the binding stores (see binds_common.h).
+//
+// [SECTION] Text
+// [SECTION] Numbers
+// [SECTION] Key and controller names
+// [SECTION] Lines
+// [SECTION] Files
+
+#include "binds_common.h"
+
+#include <SDL.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+
+// [SECTION] Text
+
+bool binds_is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view binds_rtrim(std::string_view s) {
+  while (!s.empty() && binds_is_space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view binds_ltrim(std::string_view s) {
+  while (!s.empty() && binds_is_space(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+std::string_view binds_trim(std::string_view s) { return binds_ltrim(binds_rtrim(s)); }
+
+std::string_view binds_skip_blanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return s;
+}
+
+static char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c; }
+
+std::string binds_lower(std::string_view s, size_t max) {
+  if (s.size() > max) s = s.substr(0, max);
+  std::string out(s);
+  for (char& c : out) c = lower_ascii(c);
+  return out;
+}
+
+bool binds_equal_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
+  return true;
+}
+
+void binds_copy(char* dst, size_t size, std::string_view src) {
+  if (!dst || size == 0) return;
+  size_t n = src.size() < size - 1 ? src.size() : size - 1;
+  if (n) memcpy(dst, src.data(), n);
+  dst[n] = '\0';
+}
+
+std::string binds_clean(std::string_view src) {
+  std::string out(src);
+  for (char& c : out)
+    if ((unsigned char)c < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
+// [SECTION] Numbers
+
+// Accumulates digits from s[i], saturating; stops at the first non-digit.
+static long long accumulate_digits(std::string_view s, size_t* i) {
+  long long v = 0;
+  while (*i < s.size() && s[*i] >= '0' && s[*i] <= '9') {
+    if (v <= (long long)INT_MAX + 1) v = v * 10 + (s[*i] - '0');
+    (*i)++;
+  }
+  return v;
+}
+
+static int saturate(long long v, bool neg) {
+  if (neg) return v > (long long)INT_MAX + 1 ? INT_MIN : (int)-v;
+  return v > INT_MAX ? INT_MAX : (int)v;
+}
+
+int binds_atoi(std::string_view s) {
+  s = binds_ltrim(s);
+  size_t i = 0;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+  return saturate(accumulate_digits(s, &i), neg);
+}
+
+int binds_parse_int_strict(std::string_view s, int* out) {
+  size_t i = 0;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+  size_t first = i;
+  long long v = accumulate_digits(s, &i);
+  if (i == first || i != s.size()) return 0;
+  *out = saturate(v, neg);
+  return 1;
+}
+
+// [SECTION] Key and controller names
+
+const char* binds_scancode_name(int code) {
+  if (code < 1 || code >= SDL_NUM_SCANCODES) return nullptr;
+  const char* name = SDL_GetScancodeName((SDL_Scancode)code);
+  if (!name || !*name) return nullptr;
+  return name;
+}
+
+// Short key names the keyboard binding files accept besides SDL's own.
+struct BindsAlias {
+  const char* word;
+  int code;
+};
+static const BindsAlias kKeyAliases[] = {
+    {"enter", 40},  {"return", 40},    {"tab", 43},    {"space", 44}, {"lshift", 225},
+    {"rshift", 229}, {"lctrl", 224},   {"rctrl", 228}, {"backslash", 49},
+    {"escape", 41}, {"esc", 41},       {"backspace", 42},
+};
+
+int binds_scancode_from_name(std::string_view name) {
+  if (name.empty()) return 0;
+  std::string text(name);
+  SDL_Scancode sc = SDL_GetScancodeFromName(text.c_str());
+  if (sc != SDL_SCANCODE_UNKNOWN) return (int)sc;
+  std::string low = binds_lower(name, 31);
+  for (const BindsAlias& a : kKeyAliases)
+    if (low == a.word) return a.code;
+  return 0;
+}
+
+// [SECTION] Lines
+
+bool binds_next_piece(std::string_view text, size_t* pos, size_t max, std::string_view* piece) {
+  if (*pos >= text.size() || max == 0) return false;
+  size_t start = *pos;
+  size_t end = start;
+  while (end < text.size() && end - start < max) {
+    if (text[end++] == '\n') break;
+  }
+  *piece = text.substr(start, end - start);
+  *pos = end;
+  return true;
+}
+
+std::vector<std::string_view> binds_split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t nl = text.find('\n', start);
+    if (nl == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return lines;
+}
+
+// [SECTION] Files
+
+int binds_read_file(const char* path, std::string* out, const char* tag) {
+  out->clear();
+  if (!path) return 0;
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return 0;
+    fprintf(stderr, "%scannot read %s: %s\n", tag, path, strerror(errno));
+    return -1;
+  }
+  char buf[8192];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      close(fd);
+      out->clear();
+      fprintf(stderr, "%scannot read %s: %s\n", tag, path, strerror(err));
+      return -1;
+    }
+    if (n == 0) break;
+    try {
+      out->append(buf, (size_t)n);
+    } catch (...) {
+      close(fd);
+      out->clear();
+      fprintf(stderr, "%scannot read %s: out of memory\n", tag, path);
+      return -1;
+    }
+  }
+  close(fd);
+  return 1;
+}
+
+static int write_all(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;
+    done += (size_t)n;
+  }
+  return 0;
+}
+
+int binds_write_file(const char* path, const std::string& data, const char* tag) {
+  if (!path || !*path) {
+    fprintf(stderr, "%scannot write a file without a name\n", tag);
+    return -1;
+  }
+  // Never replace what could not be read: its contents would be lost.
+  std::string old;
+  int have = binds_read_file(path, &old, tag);
+  if (have < 0) return -1;
+  old = std::string();
+
+  // Replace the file a symbolic link points at, not the link itself.
+  std::string target = path;
+  struct stat st;
+  bool exists = have > 0 && stat(path, &st) == 0;
+  if (exists) {
+    char* real = realpath(path, nullptr);
+    if (real) {
+      target = real;
+      free(real);
+    }
+  }
+
+  static std::atomic<unsigned> s_counter{0};
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
+    tmp = target + ".tmp-" + std::to_string((long)getpid()) + "-" +
+          std::to_string(s_counter.fetch_add(1));
+    fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    fprintf(stderr, "%scannot write %s: %s\n", tag, path, strerror(errno));
+    return -1;
+  }
+  if (exists) (void)fchmod(fd, st.st_mode & 07777);
+  int err = 0;
+  errno = 0;
+  if (write_all(fd, data) != 0 || fsync(fd) != 0) err = errno ? errno : EIO;
+  if (close(fd) != 0 && !err) err = errno;
+  if (!err && rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+  if (err) {
+    unlink(tmp.c_str());
+    fprintf(stderr, "%scannot write %s: %s\n", tag, path, strerror(err));
+    return -1;
+  }
+  return 0;
+}
