@@ -8,17 +8,15 @@
 
 #include "binds_common.h"
 
+#include "launcher_ini.h"
+
 #include <SDL.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 
 // [SECTION] Text
 
@@ -174,46 +172,24 @@ std::vector<std::string_view> binds_split_lines(std::string_view text) {
 int binds_read_file(const char* path, std::string* out, const char* tag) {
   out->clear();
   if (!path) return 0;
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  int len = 0;
+  errno = 0;
+  char* buf = read_whole(path, &len);
+  if (!buf) {
     if (errno == ENOENT) return 0;
-    fprintf(stderr, "%scannot read %s: %s\n", tag, path, strerror(errno));
+    fprintf(stderr, "%scannot read %s: %s\n", tag, path, strerror(errno ? errno : EIO));
     return -1;
   }
-  char buf[8192];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      close(fd);
-      out->clear();
-      fprintf(stderr, "%scannot read %s: %s\n", tag, path, strerror(err));
-      return -1;
-    }
-    if (n == 0) break;
-    try {
-      out->append(buf, (size_t)n);
-    } catch (...) {
-      close(fd);
-      out->clear();
-      fprintf(stderr, "%scannot read %s: out of memory\n", tag, path);
-      return -1;
-    }
+  try {
+    out->assign(buf, (size_t)len);
+  } catch (...) {
+    free(buf);
+    out->clear();
+    fprintf(stderr, "%scannot read %s: out of memory\n", tag, path);
+    return -1;
   }
-  close(fd);
+  free(buf);
   return 1;
-}
-
-static int write_all(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return -1;
-    done += (size_t)n;
-  }
-  return 0;
 }
 
 int binds_write_file(const char* path, const std::string& data, const char* tag) {
@@ -229,39 +205,11 @@ int binds_write_file(const char* path, const std::string& data, const char* tag)
 
   // Replace the file a symbolic link points at, not the link itself.
   std::string target = path;
-  struct stat st;
-  bool exists = have > 0 && stat(path, &st) == 0;
-  if (exists) {
-    char* real = realpath(path, nullptr);
-    if (real) {
+  if (have > 0) {
+    if (char* real = realpath(path, nullptr)) {
       target = real;
       free(real);
     }
   }
-
-  static std::atomic<unsigned> s_counter{0};
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
-    tmp = target + ".tmp-" + std::to_string((long)getpid()) + "-" +
-          std::to_string(s_counter.fetch_add(1));
-    fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    fprintf(stderr, "%scannot write %s: %s\n", tag, path, strerror(errno));
-    return -1;
-  }
-  if (exists) (void)fchmod(fd, st.st_mode & 07777);
-  int err = 0;
-  errno = 0;
-  if (write_all(fd, data) != 0 || fsync(fd) != 0) err = errno ? errno : EIO;
-  if (close(fd) != 0 && !err) err = errno;
-  if (!err && rename(tmp.c_str(), target.c_str()) != 0) err = errno;
-  if (err) {
-    unlink(tmp.c_str());
-    fprintf(stderr, "%scannot write %s: %s\n", tag, path, strerror(err));
-    return -1;
-  }
-  return 0;
+  return launcher_write_file_atomic(target.c_str(), data.data(), data.size()) ? 0 : -1;
 }

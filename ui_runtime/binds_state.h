@@ -7,3 +7,4 @@ void rui_n64_binds_forget(void);
 void rui_genesis_binds_forget(void);
 void rui_gb_binds_forget(void);
 void recompui_keybinds_forget(void);
+void rui_nes_binds_forget(void);

@@ -120,6 +120,19 @@ RUI_API void rui_genesis_binds_set_pad(const char* path, int player, int button,
                                        int index, int direction);
 RUI_API void rui_genesis_binds_reset(const char* path, int player);
 
+/* ---- NES bindings (keybinds.ini with zapper and camera sections) ------- */
+/* Players 0..3, buttons 0..7 (up, down, left, right, a, b, start, select),
+   camera actions 0..11. A missing file is created from the template. */
+RUI_API void rui_nes_binds_init(const char* path);
+RUI_API int rui_nes_binds_get(const char* path, int player, int button);
+RUI_API void rui_nes_binds_set(const char* path, int player, int button, int code);
+RUI_API void rui_nes_binds_reset(const char* path, int player);
+RUI_API void rui_nes_zapper_get(const char* path, int* mouse, int* crosshair);
+RUI_API void rui_nes_zapper_set(const char* path, int mouse, int crosshair);
+RUI_API int rui_nes_camera_bind_get(const char* path, int action);
+RUI_API void rui_nes_camera_bind_set(const char* path, int action, int code);
+RUI_API void rui_nes_camera_bind_reset(const char* path);
+
 /* ---- Game Boy bindings (runtime_prefs.ini lines) ------------------------ */
 /* Actions 0..7 (up, down, left, right, a, b, start, select), slots 0..1. */
 RUI_API void rui_gb_binds_init(const char* path);
