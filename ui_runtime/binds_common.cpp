@@ -167,6 +167,43 @@ std::vector<std::string_view> binds_split_lines(std::string_view text) {
   return lines;
 }
 
+BindsIniLine binds_ini_line(std::string_view piece) {
+  BindsIniLine out{BindsIniLine::SKIP, {}, {}, {}};
+  std::string_view line = binds_trim(piece);
+  if (line.empty() || line[0] == '#' || line[0] == ';') return out;
+  if (line[0] == '[') {
+    out.kind = BindsIniLine::HEADER;
+    out.name = line.substr(1);
+    out.name = out.name.substr(0, out.name.find(']'));
+    return out;
+  }
+  size_t eq = line.find('=');
+  if (eq == std::string_view::npos) {
+    out.kind = BindsIniLine::OTHER;
+    return out;
+  }
+  out.kind = BindsIniLine::ASSIGN;
+  out.key = binds_rtrim(line.substr(0, eq));
+  out.value = binds_trim(line.substr(eq + 1));
+  return out;
+}
+
+bool binds_line_sets_key(std::string_view line, std::string_view key) {
+  line = binds_skip_blanks(line);
+  if (line.compare(0, key.size(), key) != 0) return false;
+  line = binds_skip_blanks(line.substr(key.size()));
+  return !line.empty() && line[0] == '=';
+}
+
+std::string binds_join_lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) {
+    out += l;
+    out += '\n';
+  }
+  return out;
+}
+
 // [SECTION] Files
 
 int binds_read_file(const char* path, std::string* out, const char* tag) {
@@ -190,6 +227,21 @@ int binds_read_file(const char* path, std::string* out, const char* tag) {
   }
   free(buf);
   return 1;
+}
+
+int binds_read_lines(const char* path, std::vector<std::string>* lines, bool all_cr,
+                     const char* tag) {
+  lines->clear();
+  std::string text;
+  int have = binds_read_file(path, &text, tag);
+  for (std::string_view l : binds_split_lines(text)) {
+    while (!l.empty() && l.back() == '\r') {
+      l.remove_suffix(1);
+      if (!all_cr) break;
+    }
+    lines->emplace_back(l);
+  }
+  return have;
 }
 
 int binds_write_file(const char* path, const std::string& data, const char* tag) {

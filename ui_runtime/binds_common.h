@@ -66,11 +66,31 @@ bool binds_next_piece(std::string_view text, size_t* pos, size_t max, std::strin
 /// last line only when it is not empty.
 std::vector<std::string_view> binds_split_lines(std::string_view text);
 
+/// One line of a sectioned INI-style file, white space cut at both ends.
+struct BindsIniLine {
+  enum Kind { SKIP, HEADER, ASSIGN, OTHER } kind;  // SKIP: empty or '#'/';' comment
+  std::string_view name;   // HEADER: text after '[' up to the first ']' (or the end)
+  std::string_view key;    // ASSIGN: text before the first '=', trailing white space cut
+  std::string_view value;  // ASSIGN: text after it, white space cut at both ends
+};
+/// Classifies one line (or piece of a line) of a sectioned INI-style file.
+BindsIniLine binds_ini_line(std::string_view piece);
+/// True when `line`, after leading spaces and tabs, is `key`, optional spaces
+/// and tabs, and '='.
+bool binds_line_sets_key(std::string_view line, std::string_view key);
+/// The lines joined, each followed by a line feed.
+std::string binds_join_lines(const std::vector<std::string>& lines);
+
 // [SECTION] Files
 
 /// Reads the whole file. Returns 1 when read, 0 when the file does not exist
 /// (ENOENT), -1 on any other failure (reported on stderr with `tag`).
 int binds_read_file(const char* path, std::string* out, const char* tag);
+/// Reads the file as lines split at line feeds (binds_split_lines), with the
+/// carriage return before each line feed dropped, or every trailing carriage
+/// return when `all_cr`. Returns as binds_read_file; no lines unless 1.
+int binds_read_lines(const char* path, std::vector<std::string>* lines, bool all_cr,
+                     const char* tag);
 /// Replaces the file at `path` by `data` atomically (temporary file in the
 /// same folder, every write and the close checked, then rename). Refuses to
 /// replace a file that exists but cannot be read. Returns 0 or -1 (reported

@@ -75,25 +75,12 @@ static void remove_duplicates(void) {
 
 // [SECTION] Writing
 
-// True when `line` (after blanks) is `key`, optional blanks and '='.
-static bool line_sets_key(std::string_view line, const std::string& key) {
-  line = binds_skip_blanks(line);
-  if (line.compare(0, key.size(), key) != 0) return false;
-  line = binds_skip_blanks(line.substr(key.size()));
-  return !line.empty() && line[0] == '=';
-}
-
 // Writes every slot's line over each line that sets it, or at the end.
 static void write_file(const char* path) {
   if (!path) return;
   try {
-    std::string text;
-    if (binds_read_file(path, &text, BINDS_TAG_KEYS) < 0) return;
     std::vector<std::string> lines;
-    for (std::string_view l : binds_split_lines(text)) {
-      if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-      lines.emplace_back(l);
-    }
+    if (binds_read_lines(path, &lines, false, BINDS_TAG_KEYS) < 0) return;
     size_t old_count = lines.size();
     for (int a = 0; a < GB_ACTIONS; a++)
       for (int s = 0; s < 2; s++) {
@@ -102,18 +89,13 @@ static void write_file(const char* path) {
                                              : key + "=none";
         bool found = false;
         for (size_t i = 0; i < old_count; i++)
-          if (line_sets_key(lines[i], key)) {
+          if (binds_line_sets_key(lines[i], key)) {
             lines[i] = fresh;
             found = true;
           }
         if (!found) lines.push_back(fresh);
       }
-    std::string out;
-    for (const std::string& l : lines) {
-      out += l;
-      out += '\n';
-    }
-    binds_write_file(path, out, BINDS_TAG_KEYS);
+    binds_write_file(path, binds_join_lines(lines), BINDS_TAG_KEYS);
   } catch (...) {
     fprintf(stderr, BINDS_TAG_KEYS "cannot write %s: out of memory\n", path);
   }

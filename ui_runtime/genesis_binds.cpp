@@ -122,14 +122,6 @@ static std::string pad_field(const GenPadBind& b) {
   return buf;
 }
 
-// True when `line` (after blanks) is `key`, optional blanks and '='.
-static bool line_sets_key(std::string_view line, const std::string& key) {
-  line = binds_skip_blanks(line);
-  if (line.compare(0, key.size(), key) != 0) return false;
-  line = binds_skip_blanks(line.substr(key.size()));
-  return !line.empty() && line[0] == '=';
-}
-
 static bool starts_after_blanks(std::string_view line, std::string_view prefix) {
   return binds_skip_blanks(line).compare(0, prefix.size(), prefix) == 0;
 }
@@ -138,13 +130,8 @@ static bool starts_after_blanks(std::string_view line, std::string_view prefix) 
 static void gen_write_player(const char* path, int p) {
   if (!path) return;
   try {
-    std::string text;
-    if (binds_read_file(path, &text, BINDS_TAG_KEYS) < 0) return;
     std::vector<std::string> lines;
-    for (std::string_view l : binds_split_lines(text)) {
-      while (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-      lines.emplace_back(l);
-    }
+    if (binds_read_lines(path, &lines, true, BINDS_TAG_KEYS) < 0) return;
 
     std::string header = "[input.p" + std::to_string(p + 1) + "]";
     std::vector<std::string> keys, fresh;
@@ -171,7 +158,7 @@ static void gen_write_player(const char* path, int p) {
         // Every active line of the key gets the new value, so no later
         // duplicate can undo the change at the next read.
         for (size_t i = h + 1; i < end; i++)
-          if (line_sets_key(lines[i], keys[k])) {
+          if (binds_line_sets_key(lines[i], keys[k])) {
             lines[i] = fresh[k];
             found = true;
           }
@@ -187,12 +174,7 @@ static void gen_write_player(const char* path, int p) {
       }
     }
 
-    std::string out;
-    for (const std::string& l : lines) {
-      out += l;
-      out += '\n';
-    }
-    binds_write_file(path, out, BINDS_TAG_KEYS);
+    binds_write_file(path, binds_join_lines(lines), BINDS_TAG_KEYS);
   } catch (...) {
     fprintf(stderr, BINDS_TAG_KEYS "cannot write %s: out of memory\n", path);
   }

@@ -93,20 +93,14 @@ static void load_text(std::string_view text) {
   size_t pos = 0;
   std::string_view piece;
   while (binds_next_piece(text, &pos, 255, &piece)) {
-    std::string_view line = binds_trim(piece);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      std::string_view name = line.substr(1);
-      name = name.substr(0, name.find(']'));
-      player = name == "player1" ? 0 : (name == "player2" ? 1 : -1);
-      continue;
-    }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos || player < 0) continue;
-    std::string key = binds_lower(binds_trim(line.substr(0, eq)), 255);
-    std::string_view value = binds_trim(line.substr(eq + 1));
+    BindsIniLine line = binds_ini_line(piece);
+    if (line.kind == BindsIniLine::HEADER)
+      player = line.name == "player1" ? 0 : (line.name == "player2" ? 1 : -1);
+    if (line.kind != BindsIniLine::ASSIGN || player < 0) continue;
+    std::string key = binds_lower(line.key, 255);
     for (int i = 0; s_buttons[i].name[0]; i++)
-      if (key == s_buttons[i].name) s_binds[player][s_buttons[i].index] = binds_scancode_from_name(value);
+      if (key == s_buttons[i].name)
+        s_binds[player][s_buttons[i].index] = binds_scancode_from_name(line.value);
   }
 }
 

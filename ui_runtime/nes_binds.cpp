@@ -121,22 +121,17 @@ static void nes_kb_load_ini(std::string_view text) {
   size_t pos = 0;
   std::string_view piece;
   while (binds_next_piece(text, &pos, 255, &piece)) {
-    std::string_view line = binds_trim(piece);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      std::string_view name = line.substr(1);
-      name = name.substr(0, name.find(']'));
+    BindsIniLine line = binds_ini_line(piece);
+    if (line.kind == BindsIniLine::HEADER) {
       sec = NONE;
       for (int p = 0; p < NES_PLAYERS; p++)
-        if (name == "player" + std::to_string(p + 1)) sec = PLAYER, player = p;
-      if (name == "zapper") sec = ZAPPER;
-      if (name == "camera") sec = CAMERA;
-      continue;
+        if (line.name == "player" + std::to_string(p + 1)) sec = PLAYER, player = p;
+      if (line.name == "zapper") sec = ZAPPER;
+      if (line.name == "camera") sec = CAMERA;
     }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos || sec == NONE) continue;
-    std::string key = binds_lower(binds_rtrim(line.substr(0, eq)), 255);
-    std::string_view value = binds_trim(line.substr(eq + 1));
+    if (line.kind != BindsIniLine::ASSIGN || sec == NONE) continue;
+    std::string key = binds_lower(line.key, 255);
+    std::string_view value = line.value;
     if (sec == PLAYER) {
       int b = index_of(kNesKbKeyName, NES_BUTTONS, key);
       if (b >= 0) s_nes_binds[player][b] = nes_kb_name_to_scancode(value);

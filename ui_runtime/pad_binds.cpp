@@ -173,13 +173,9 @@ static void load_ini(RuiPadStore* st, std::string_view text) {
   size_t pos = 0;
   std::string_view piece;
   while (binds_next_piece(text, &pos, PAD_LINE_MAX, &piece)) {
-    std::string_view line = binds_trim(piece);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      std::string_view name = line.substr(1);
-      size_t close = name.find(']');
-      if (close != std::string_view::npos) name = name.substr(0, close);
-      std::string sname = binds_lower(name, PAD_SECTION_MAX);
+    BindsIniLine line = binds_ini_line(piece);
+    if (line.kind == BindsIniLine::HEADER) {
+      std::string sname = binds_lower(line.name, PAD_SECTION_MAX);
       sec = SEC_NONE;
       prof = nullptr;
       if (sname == "mapping") {
@@ -196,10 +192,8 @@ static void load_ini(RuiPadStore* st, std::string_view text) {
       }
       continue;
     }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos || sec == SEC_NONE) continue;
-    std::string_view key = binds_rtrim(line.substr(0, eq));
-    std::string_view value = binds_ltrim(line.substr(eq + 1));
+    if (line.kind != BindsIniLine::ASSIGN || sec == SEC_NONE) continue;
+    std::string_view key = line.key, value = line.value;
     if (sec == SEC_MAPPING) {
       parse_mapping_line(spec, st->defaults, key, value);
     } else if (sec == SEC_PROFILE) {

@@ -139,22 +139,15 @@ RUI_API void rui_psx_binds_init(const char* path) {
   size_t pos = 0;
   std::string_view piece;
   while (binds_next_piece(text, &pos, 255, &piece)) {
-    std::string_view line = binds_trim(piece);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      std::string_view name = line.substr(1);
-      name = name.substr(0, name.find(']'));
-      player = player_of_section(name);
-      continue;
-    }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos || player < 0) continue;
-    std::string key = binds_lower(binds_rtrim(line.substr(0, eq)), 31);
+    BindsIniLine line = binds_ini_line(piece);
+    if (line.kind == BindsIniLine::HEADER) player = player_of_section(line.name);
+    if (line.kind != BindsIniLine::ASSIGN || player < 0) continue;
+    std::string key = binds_lower(line.key, 31);
     int input = -1;
     for (int i = 0; i < PSX_INPUTS; i++)
       if (key == kPsxKbKeyName[i]) input = i;
     if (input < 0) continue;
-    std::string_view value = binds_trim(line.substr(eq + 1));
+    std::string_view value = line.value;
     size_t comma = value.find(',');
     std::string_view primary = value, alt;
     if (comma != std::string_view::npos) {
