@@ -107,6 +107,19 @@ TEST_F(GbBinds, SettersAndReset) {
   EXPECT_EQ(rui_gb_binds_get_slot(nullptr, 2, 1), 0);
 }
 
+TEST_F(GbBinds, LinkedFileIsUpdatedThroughTheLink) {
+  std::string real = dir.file("real.ini");
+  ASSERT_TRUE(vt::write_file(real, "volume=3\n"));
+  std::filesystem::create_symlink(real, path);
+  rui_gb_binds_set(path.c_str(), 7, 44);
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(vt::read_file(real).substr(0, 30), "volume=3\nkeyboard.up.0=key:82\n");
+  EXPECT_NE(vt::read_file(real).find("keyboard.select.0=key:44\n"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            2);  // no temporary left behind
+}
+
 TEST_F(GbBinds, UnreadableFileIsLeftAlone) {
   std::filesystem::create_directory(path);
   rui_gb_binds_init(path.c_str());
