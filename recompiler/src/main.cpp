@@ -1,9 +1,10 @@
 // vorbel-recompiler: turns a Genesis cartridge image and its game.toml into C.
 #include <cstdio>
 
+#include "driver.h"
+
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::fprintf(stderr, "usage: vorbel-recompiler <rom> --game <game.toml> --output-dir <dir>\n");
-  return 2;
+  // One line at a time, so the two streams interleave in order in a shared build log.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  return calvosk_main(argc, argv);
 }

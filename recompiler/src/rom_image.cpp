@@ -1,8 +1,12 @@
 #include "rom_image.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "hex_text.h"
 
 namespace {
 
@@ -23,6 +27,13 @@ bool rom_load(const char* path, RomImage* rom) {
   FILE* f = std::fopen(path, "rb");
   if (!f) {
     std::fprintf(stderr, "rom_parser: cannot open %s\n", path);
+    return false;
+  }
+  // A folder or a pipe opens fine but has no byte count to speak of.
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fprintf(stderr, "rom_parser: cannot open %s\n", path);
+    std::fclose(f);
     return false;
   }
   long size = -1;
@@ -127,9 +138,7 @@ void parse_annotation_line(char* line, Annotation* row) {
   if (first) *first = '\0';
   if (second) *second = '\0';
 
-  char addr_text[16];
-  std::snprintf(addr_text, sizeof addr_text, "%s", line);  // the first 15 characters
-  row->address = static_cast<uint32_t>(std::strtoul(addr_text, nullptr, 16));
+  row->address = hex_read_u32(line, 15);
 
   if (first) {
     char name[128];
