@@ -79,7 +79,7 @@ TEST_F(BuilderProgram, CommandLine) {
 }
 
 TEST_F(BuilderProgram, GameIdsIgnoreCaseAndQuotedPathsAreTrimmed) {
-  vt::write_file(root + "/bad rom.bin", std::string(1000, 'x'));
+  vt::write_file(root + "/bad rom.bin", std::string(300, 'x'));
   Result r = run("--game PELLOW --no-pause", "  \"" + root + "/bad rom.bin\" \n");
   EXPECT_EQ(r.code, 2) << r.out;
   EXPECT_NE(r.out.find("Building Pellow the Quillan."), std::string::npos);

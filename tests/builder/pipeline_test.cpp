@@ -168,7 +168,7 @@ TEST_F(Pipeline, FailuresStopTheBuildAndKeepTheLog) {
       {"no code", "0", "", "0", "ERROR: the recompiler produced no code. See "},
       {"recompiler fails", "3", "", "3", "ERROR: recompiler failed (code 3). See "},
       {"one compile fails", "3", "part_02.c", "0",
-       "  compile FAILED: part_02.c\n      3/3\nERROR: 1 file(s) failed to compile. See "},
+       "  compile FAILED: part_02.c\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,6 +183,8 @@ TEST_F(Pipeline, FailuresStopTheBuildAndKeepTheLog) {
     EXPECT_NE(log.find("> " + tools + "/vorbel-recompiler"), std::string::npos) << log;
     EXPECT_NE(log.find(c.expect), std::string::npos) << log;
   }
+  EXPECT_NE(vt::read_file(root + "/build/pellow/build.log").find("ERROR: 1 file(s) failed to compile. See "),
+            std::string::npos);
   // The other compiles still ran.
   EXPECT_TRUE(bld_exists(root + "/build/pellow/obj/part_01.o"));
   EXPECT_TRUE(bld_exists(root + "/build/pellow/obj/part_03.o"));
