@@ -38,7 +38,7 @@ int lps_streq_ci(const char* a, const char* b) {
 }
 
 // Start of the last path component (after the last '/' or '\\').
-static const char* lm_base_name(const char* path) {
+const char* lm_base_name(const char* path) {
   const char* base = path;
   for (const char* p = path; *p; ++p)
     if (*p == '/' || *p == '\\') base = p + 1;

@@ -577,6 +577,8 @@ void lm_repair_rewind(LauncherSettings* s);
 
 // 0 when a is null; else whole-string equality with A..Z folded.
 int lps_streq_ci(const char* a, const char* b);
+// Start of the last path component (after the last '/' or '\\').
+const char* lm_base_name(const char* path);
 // Compares the last path components of a and b with A..Z folded; 0 when either is empty.
 int lm_same_cache_name(const char* a, const char* b);
 // Path of a cache file name relative to dir ("%s/%s"), or name alone when it
@@ -601,3 +603,6 @@ size_t lm_path_stem(const char* path, char* out);
 int lm_copy_file(const char* src, const char* dst);
 // Folder of the running program (no trailing '/'); 0 when unknown.
 int lm_exe_dir(char* buf, size_t size);
+
+// Peripherals, saves, ROM patches, input sources, capture and initialisation.
+#include "launcher_model_ops.h"
