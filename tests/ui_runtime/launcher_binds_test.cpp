@@ -30,8 +30,10 @@ TEST_F(Binds, LoadWithoutKeybindsPathUsesTheConsoleDefaultFile) {
       {&kSystemProfileGb, {"runtime_prefs.ini"}},
       {&kSystemProfileGbc, {"runtime_prefs.ini"}},
       {&kSystemProfileSnes, {"keybinds.ini"}},
+      {nullptr, {"keybinds.ini"}},  // no profile: the generic store
   };
   for (const Case& c : cases) {
+    const char* id = c.profile ? c.profile->id : "(none)";
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
       std::filesystem::remove_all(e.path());
     lbt::forget_stores();
@@ -39,8 +41,8 @@ TEST_F(Binds, LoadWithoutKeybindsPathUsesTheConsoleDefaultFile) {
     model->profile = c.profile;
     launcher_binds_load(model.get(), "", "");
     launcher_binds_set_button(model.get(), 1, 0, 57);
-    EXPECT_EQ(files_in(dir.path()), c.files) << c.profile->id;
-    EXPECT_STREQ(m().key_text[0][0], "CapsLock") << c.profile->id;
+    EXPECT_EQ(files_in(dir.path()), c.files) << id;
+    EXPECT_STREQ(m().key_text[0][0], "CapsLock") << id;
   }
 }
 
