@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "launcher_binds.h"
 #include "launcher_model.h"
 #include "tempdir.h"
 
@@ -250,6 +251,8 @@ TEST_F(RomPatch, Msu1PatchWritesThePatchedCopy) {
   EXPECT_EQ(vt::read_file(dir.file("game.msu1.sfc")), expected);
   EXPECT_TRUE(m->msu1_patch_dismissed);
   EXPECT_EQ(vt::read_file(rom_path), test_rom()) << "the original ROM is untouched";
+  EXPECT_EQ(std::string(m->rom_path), dir.file("game.msu1.sfc")) << "the copy is selected";
+  EXPECT_STREQ(m->rom_file_name, "game.msu1.sfc");
 
   auto skip = std::make_unique<LauncherModel>();
   memset(skip.get(), 0, sizeof *skip);
@@ -259,13 +262,30 @@ TEST_F(RomPatch, Msu1PatchWritesThePatchedCopy) {
   EXPECT_TRUE(skip->msu1_patch_dismissed);
 }
 
-TEST(RomPatchZapper, TogglesNeedTheLightGun) {
+TEST(RomPatchZapper, TogglesWriteTheNesBindings) {
+  vt::TempDir dir;
+  std::string keybinds = dir.file("keybinds.ini");
+  g_launcher_keybinds_path = keybinds.c_str();
   auto m = std::make_unique<LauncherModel>();
   memset(m.get(), 0, sizeof *m);
   launcher_model_toggle_zapper_mouse(m.get());
   launcher_model_toggle_zapper_crosshair(m.get());
-  EXPECT_EQ(m->zapper_mouse_aim + m->zapper_crosshair, 0);
+  EXPECT_EQ(m->zapper_mouse_aim + m->zapper_crosshair, 0) << "no light gun offered";
+  EXPECT_FALSE(std::filesystem::exists(keybinds));
   launcher_model_toggle_zapper_mouse(nullptr);
+
+  m->zapper_offered = 1;
+  launcher_model_toggle_zapper_mouse(m.get());
+  EXPECT_EQ(m->zapper_mouse_aim, 1);
+  std::string text = vt::read_file(keybinds);
+  EXPECT_NE(text.find("mouse = true"), std::string::npos) << text;
+  EXPECT_NE(text.find("crosshair = false"), std::string::npos) << text;
+  launcher_model_toggle_zapper_crosshair(m.get());
+  launcher_model_toggle_zapper_mouse(m.get());
+  text = vt::read_file(keybinds);
+  EXPECT_NE(text.find("mouse = false"), std::string::npos) << text;
+  EXPECT_NE(text.find("crosshair = true"), std::string::npos) << text;
+  g_launcher_keybinds_path = nullptr;
 }
 
 }  // namespace
