@@ -278,7 +278,7 @@ static void lmi_netplay_page(LauncherModel* m) {
   if (t && t->lobby_server_url)
     safe_copy(m->lobby_server_url, sizeof m->lobby_server_url, t->lobby_server_url(t->user_data));
   if (s.player_name[0])
-    snprintf(m->lobby_name, sizeof m->lobby_name, "%s's Lobby", s.player_name);
+    snprintf(m->lobby_name, sizeof m->lobby_name, "%.63s's Lobby", s.player_name);
   safe_copy(m->host_port_text, sizeof m->host_port_text, "7777");
   safe_copy(m->host_ip_text, sizeof m->host_ip_text, "Detecting...");
   safe_copy(m->join_address_text, sizeof m->join_address_text, "127.0.0.1");
