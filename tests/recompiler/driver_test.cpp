@@ -200,7 +200,8 @@ TEST(DriverRun, FullRunWithConfigurationAndAnnotations) {
   EXPECT_TRUE(vt::contains(r.out, "[Calvosk] Game config: " + dir.file("game.toml") +
                                       "  (prefix='', 0 jump tables, 1 extra funcs)\n"));
   EXPECT_TRUE(vt::contains(r.out, "[Calvosk] Annotations: 2 entries from " + dir.file("My Game (E)_annotations.csv") + "\n"));
-  EXPECT_TRUE(vt::contains(r.out, "[Calvosk] Found 0 functions\n"));
+  // The reset entry $200 and the configured $300.
+  EXPECT_TRUE(vt::contains(r.out, "[Calvosk] Found 2 functions\n"));
   // The folder text is used exactly as passed, trailing slash included.
   std::string p = out + "/My_Game_(E)";
   EXPECT_TRUE(vt::contains(r.out, "[Calvosk] Done. Output:\n  " + p + "_decls.h\n  " + p +
