@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cart_image.h"
+#include "codegen.h"
 #include "contains.h"
 #include "driver.h"
 #include "run_program.h"
@@ -56,6 +57,9 @@ TEST(DriverArgs, ScanTable) {
     EXPECT_EQ(o.fail_on_unsupported, c.fail_on_unsupported);
     EXPECT_EQ(str(o.dump_path), str(c.dump));
   }
+  // The scan handed the code generator a --dump-functions path that lived in `storage`; forget
+  // it so later runs in this process do not write a list under a stale name.
+  codegen_set_dump_path(nullptr);
 }
 
 TEST(DriverNames, PrefixAndAnnotationsPath) {
