@@ -143,6 +143,30 @@ void long_table(vt::CartImage& c) {
   c.words(0x300, {0x4E75}).words(0x310, {0x4E75}).words(0x320, {0x4E75});
 }
 
+// MOVE.W ($208,PC,D0.W),D0; JMP ($208,PC,D0.W); offsets (first, 8); case bodies at $20C
+// (BSR.S $230; RTS) and $210 (BSR.S $220; RTS).
+void compact_switch(vt::CartImage& c, uint16_t first_offset) {
+  c.words(0x200, {0x303B, 0x0006, 0x4EFB, 0x0002, first_offset, 0x0008, 0x6122, 0x4E75, 0x610E,
+                  0x4E75})
+      .words(0x220, {0x4E75})
+      .words(0x230, {0x4E75});
+}
+
+// MOVE.W ($222,PC,D0.W),D0; JSR ($222,PC,D0.W); RTS; word offsets to $230 and $234, then a
+// word that is no offset.
+void jsr_word_table(vt::CartImage& c) {
+  c.words(0x200, {0x303B, 0x0020, 0x4EBB, 0x001C, 0x4E75})
+      .words(0x222, {0x000E, 0x0012, 0x7FFF})
+      .words(0x230, {0x4E75, 0x4E71, 0x4E75});
+}
+
+// LEA $300.L,A1; BSR.S $280; RTS
+void pointer_in_a1(vt::CartImage& c) {
+  c.words(0x200, {0x43F9, 0x0000, 0x0300, 0x6178, 0x4E75})
+      .words(0x280, {0x4E75})
+      .words(0x300, {0x4E75});
+}
+
 struct Case {
   const char* name;
   std::function<void(vt::CartImage&, Cfg&)> build;
@@ -266,15 +290,7 @@ const Case kCases[] = {
      {},
      nullptr},
     {"compact jump table: both case bodies are walked, nothing is logged",
-     [](vt::CartImage& c, Cfg&) {
-       c.words(0x200, {0x303B, 0x0006,    // MOVE.W ($208,PC,D0.W),D0
-                       0x4EFB, 0x0002,    // JMP ($208,PC,D0.W)
-                       0x0004, 0x0008,    // offsets: $20C, $210
-                       0x6122, 0x4E75,    // $20C: BSR.S $230; RTS
-                       0x610E, 0x4E75})   // $210: BSR.S $220; RTS
-           .words(0x220, {0x4E75})
-           .words(0x230, {0x4E75});
-     },
+     [](vt::CartImage& c, Cfg&) { compact_switch(c, 4); },
      {{0x200, 1}, {0x220, 4}, {0x230, 4}},
      {},
      [](const Found& f) {
@@ -282,10 +298,7 @@ const Case kCases[] = {
        EXPECT_EQ(f.counters.unresolved, 0);
      }},
     {"compact jump table with an odd offset is logged",
-     [](vt::CartImage& c, Cfg&) {
-       c.words(0x200, {0x303B, 0x0006, 0x4EFB, 0x0002, 0x0003, 0x0008, 0x6122, 0x4E75, 0x610E,
-                       0x4E75});
-     },
+     [](vt::CartImage& c, Cfg&) { compact_switch(c, 3); },
      {{0x200, 1}},
      {{0x204, 0x208, 0x0002, 0}},
      [](const Found& f) { EXPECT_EQ(f.counters.unresolved, 1); }},
@@ -300,8 +313,7 @@ const Case kCases[] = {
      nullptr},
     {"odd offset with autodiscovery: the offset walk finds too few",
      [](vt::CartImage& c, Cfg& cfg) {
-       c.words(0x200, {0x303B, 0x0006, 0x4EFB, 0x0002, 0x0003, 0x0008, 0x6122, 0x4E75, 0x610E,
-                       0x4E75});
+       compact_switch(c, 3);
        cfg.autodiscovery = true;
      },
      {{0x200, 1}},
@@ -486,21 +498,14 @@ const Case kCases[] = {
      nullptr},
     {"a pointer handed to a configured helper in A1",
      [](vt::CartImage& c, Cfg& cfg) {
-       // LEA $300.L,A1; BSR.S $280; RTS
-       c.words(0x200, {0x43F9, 0x0000, 0x0300, 0x6178, 0x4E75})
-           .words(0x280, {0x4E75})
-           .words(0x300, {0x4E75});
+       pointer_in_a1(c);
        cfg.helpers = {0x280};
      },
      {{0x200, 1}, {0x280, 4}, {0x300, 4}},
      {},
      [](const Found& f) { EXPECT_EQ(f.counters.helper_edges, 1); }},
     {"the same pointer without a configured helper is not code",
-     [](vt::CartImage& c, Cfg&) {
-       c.words(0x200, {0x43F9, 0x0000, 0x0300, 0x6178, 0x4E75})
-           .words(0x280, {0x4E75})
-           .words(0x300, {0x4E75});
-     },
+     [](vt::CartImage& c, Cfg&) { pointer_in_a1(c); },
      {{0x200, 1}, {0x280, 4}},
      {},
      nullptr},
@@ -514,11 +519,7 @@ const Case kCases[] = {
      nullptr},
     {"JSR word-offset table with one observed case body",
      [](vt::CartImage& c, Cfg& cfg) {
-       c.words(0x200, {0x303B, 0x0020,    // MOVE.W ($222,PC,D0.W),D0
-                       0x4EBB, 0x001C,    // JSR ($222,PC,D0.W)
-                       0x4E75})
-           .words(0x222, {0x000E, 0x0012, 0x7FFF})  // $230, $234, then no offset
-           .words(0x230, {0x4E75, 0x4E71, 0x4E75});
+       jsr_word_table(c);
        cfg.runtime_pcs = {0x230};
        cfg.promotions = true;
      },
@@ -532,11 +533,7 @@ const Case kCases[] = {
                  "table, entry not yet runtime-observed)\n");
      }},
     {"JSR word-offset table is left alone without runtime promotions",
-     [](vt::CartImage& c, Cfg&) {
-       c.words(0x200, {0x303B, 0x0020, 0x4EBB, 0x001C, 0x4E75})
-           .words(0x222, {0x000E, 0x0012, 0x7FFF})
-           .words(0x230, {0x4E75, 0x4E71, 0x4E75});
-     },
+     [](vt::CartImage& c, Cfg&) { jsr_word_table(c); },
      {{0x200, 1}},
      {},
      nullptr},
