@@ -14,16 +14,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "launcher_binds.h"
 #include "launcher_ini.h"
 #include "launcher_model.h"
 #include "recompui_services.h"
-
-// Provided by the binding facade and by ROM selection, which are built on
-// their own branches; until they are merged these references stay weak and
-// the calls are skipped when absent.
-// TODO(merge): replace with the facade's and ROM selection's headers.
-RUI_API void launcher_binds_set_zapper(int mouse_aim, int crosshair) __attribute__((weak));
-RUI_API void launcher_model_set_rom(LauncherModel* model, const char* path) __attribute__((weak));
 
 // [SECTION] Names
 
@@ -218,7 +212,7 @@ void launcher_model_apply_msu1_patch(LauncherModel* m) {
   if (!written) return;
   fprintf(stderr, "launcher: wrote MSU-1 patched ROM: %s\n", name);
   m->msu1_patch_dismissed = 1;
-  if (launcher_model_set_rom) launcher_model_set_rom(m, name);
+  launcher_model_set_rom(m, name);
 }
 
 void launcher_model_skip_msu1_patch(LauncherModel* m) {
@@ -232,11 +226,11 @@ void launcher_model_skip_msu1_patch(LauncherModel* m) {
 void launcher_model_toggle_zapper_mouse(LauncherModel* m) {
   if (!m || !m->zapper_offered) return;
   m->zapper_mouse_aim = m->zapper_mouse_aim ? 0 : 1;
-  if (launcher_binds_set_zapper) launcher_binds_set_zapper(m->zapper_mouse_aim, m->zapper_crosshair);
+  launcher_binds_set_zapper(m->zapper_mouse_aim, m->zapper_crosshair);
 }
 
 void launcher_model_toggle_zapper_crosshair(LauncherModel* m) {
   if (!m || !m->zapper_offered) return;
   m->zapper_crosshair = m->zapper_crosshair ? 0 : 1;
-  if (launcher_binds_set_zapper) launcher_binds_set_zapper(m->zapper_mouse_aim, m->zapper_crosshair);
+  launcher_binds_set_zapper(m->zapper_mouse_aim, m->zapper_crosshair);
 }
