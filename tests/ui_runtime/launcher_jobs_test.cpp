@@ -57,6 +57,7 @@ struct FakeGame {
   std::string error;
   bool fill_buffers = false;  // fill output and error to the last byte, unterminated
   std::vector<std::pair<float, const char*>> reports;
+  std::vector<std::pair<float, const char*>> late_reports;  // after the latch
   int calls = 0;
   std::string input, archive;
   int mode = -1;
@@ -88,6 +89,7 @@ int fake_job(const char* input, char* out, size_t out_size, char* err, size_t er
   g_game.job = job;
   report(progress, job);
   g_latch.enter();
+  for (const auto& r : g_game.late_reports) progress(job, r.first, r.second);
   answer(out, out_size, err, err_size);
   return g_game.result;
 }
@@ -219,6 +221,28 @@ TEST_F(LauncherJobs, ProgressReachesTheModelOnlyThroughThePoll) {
   prep_progress_cb(g_game.job, 0.75f, "Late");
   launcher_model_poll_prepare_disc(m.get());
   EXPECT_STREQ(m->job_status, "Build complete.");
+}
+
+TEST_F(LauncherJobs, PollingEveryFrameWhileTheWorkerRuns) {
+  // The front end polls every frame; the worker reports and finishes meanwhile.
+  auto m = job_model(dir);
+  for (int i = 1; i <= 200; ++i) g_game.late_reports.push_back({i / 200.0f, "Step"});
+  g_game.output = dir.file("out/game");
+  launcher_model_start_rebuild(m.get());
+  g_latch.wait_entered();
+  g_latch.release();
+  float last = -1.0f;
+  for (int i = 0; i < 200000 && m->job_running; ++i) {
+    launcher_model_poll_prepare_disc(m.get());
+    if (m->job_running) {
+      EXPECT_GE(m->job_progress, last) << "progress never goes back";
+      last = m->job_progress;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
+  ASSERT_EQ(m->job_running, 0);
+  EXPECT_STREQ(m->job_status, "Build complete.");
+  EXPECT_STREQ(m->build_output_path, dir.file("out/game").c_str());
 }
 
 TEST_F(LauncherJobs, AnimationPhaseWrapsAfterFiftyPolls) {
