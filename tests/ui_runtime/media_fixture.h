@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -25,21 +26,22 @@ inline std::unique_ptr<LauncherModel> make_model(const SystemProfile* p = &kSyst
 }
 
 // Runs the test body in a folder of its own (sidecars go to the current
-// folder) with the program's folder pointed at a second temporary folder.
+// folder) with the program's folder pointed at its subfolder "program".
 struct InDir {
   std::string old;
-  vt::TempDir exe;
-  explicit InDir(const vt::TempDir& dir) {
+  std::string exe_dir;
+  explicit InDir(const vt::TempDir& dir) : exe_dir(dir.file("program")) {
     char buf[4096];
     old = getcwd(buf, sizeof buf) ? buf : ".";
+    EXPECT_EQ(mkdir(exe_dir.c_str(), 0755), 0);
     EXPECT_EQ(chdir(dir.path().c_str()), 0);
-    lm_set_exe_dir_override(exe.path().c_str());
+    lm_set_exe_dir_override(exe_dir.c_str());
   }
   ~InDir() {
     lm_set_exe_dir_override(nullptr);
     (void)!chdir(old.c_str());
   }
-  std::string beside_exe(const std::string& name) const { return exe.file(name); }
+  std::string beside_exe(const std::string& name) const { return exe_dir + "/" + name; }
 };
 
 // n bytes of a linear congruential sequence (x = x * 1103515245 + 12345,
