@@ -276,18 +276,27 @@ void launcher_model_pgo_confirm_cancel(LauncherModel* model) {
   if (model) model->pgo_confirm_open = 0;
 }
 
-void launcher_model_pgo_confirm_accept(LauncherModel* model) {
-  if (!model || !model->pgo_optimize) return;
-  model->pgo_confirm_open = 0;
+// Accepting an FMV optimisation: closes its confirmation and starts the job
+// on the current image (needs the callback and an image).
+static void lm_accept_optimize(LauncherModel* model, LauncherJobFn fn, uint8_t* confirm_open,
+                               int kind, const char* no_image, const char* title,
+                               const char* status) {
+  if (!model || !fn) return;
+  *confirm_open = 0;
   if (lm_job_busy(model)) return;
   if (!model->rom_path[0]) {
-    safe_copy(model->job_error, sizeof model->job_error,
-              "Select a disc image before optimizing FMV.");
+    safe_copy(model->job_error, sizeof model->job_error, no_image);
     return;
   }
-  LmJobRequest req = {kJobPgo, 0, model->rom_path, nullptr, "Optimize FMV Playback",
-                      lm_host_text(model->pgo_text, "Optimizing FMV (instrument → train → rebuild)…")};
+  LmJobRequest req = {kind, 0, model->rom_path, nullptr, title, status};
   lm_job_start(model, req);
+}
+
+void launcher_model_pgo_confirm_accept(LauncherModel* model) {
+  if (!model) return;
+  lm_accept_optimize(model, model->pgo_optimize, &model->pgo_confirm_open, kJobPgo,
+                     "Select a disc image before optimizing FMV.", "Optimize FMV Playback",
+                     lm_host_text(model->pgo_text, "Optimizing FMV (instrument → train → rebuild)…"));
 }
 
 void launcher_model_request_fmv_timing_optimize(LauncherModel* model) {
@@ -299,17 +308,11 @@ void launcher_model_fmv_timing_confirm_cancel(LauncherModel* model) {
 }
 
 void launcher_model_fmv_timing_confirm_accept(LauncherModel* model) {
-  if (!model || !model->fmv_timing_optimize) return;
-  model->fmv_timing_confirm_open = 0;
-  if (lm_job_busy(model)) return;
-  if (!model->rom_path[0]) {
-    safe_copy(model->job_error, sizeof model->job_error,
-              "Select a disc image before applying FMV timing.");
-    return;
-  }
-  LmJobRequest req = {kJobFmvTiming, 0, model->rom_path, nullptr, "Apply FMV Timing Opt",
-                      lm_host_text(model->fmv_timing_text, "Regenerating sources and rebuilding…")};
-  lm_job_start(model, req);
+  if (!model) return;
+  lm_accept_optimize(model, model->fmv_timing_optimize, &model->fmv_timing_confirm_open,
+                     kJobFmvTiming, "Select a disc image before applying FMV timing.",
+                     "Apply FMV Timing Opt",
+                     lm_host_text(model->fmv_timing_text, "Regenerating sources and rebuilding…"));
 }
 
 // [SECTION] Toolchain page

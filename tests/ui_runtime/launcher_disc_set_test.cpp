@@ -97,6 +97,18 @@ TEST(LauncherDiscSet, AutofillSiblingDiscs) {
     }
     EXPECT_STREQ(m->rom_path, "") << c.name;
   }
+  // A folder named like a disc is not a ready disc.
+  vt::TempDir dir;
+  mkdir(dir.file("Folder.cue").c_str(), 0755);
+  auto f = make_model(&kSystemProfilePsx);
+  LauncherDiscEntry folder_entry[2] = {{1, nullptr, nullptr}, {2, nullptr, nullptr}};
+  std::string folder = dir.file("Folder.cue");
+  folder_entry[0].path = folder.c_str();
+  f->discs = folder_entry;
+  f->disc_count = 2;
+  EXPECT_EQ(launcher_model_disc_ready(f.get(), 0), 0);
+  EXPECT_EQ(launcher_model_discs_ready_count(f.get()), 0);
+
   auto single = make_model(&kSystemProfilePsx);
   EXPECT_EQ(launcher_model_autofill_sibling_discs(single.get()), 0);
   EXPECT_EQ(launcher_model_autofill_sibling_discs(nullptr), 0);
