@@ -396,6 +396,21 @@ static void lm_job_failed(LauncherModel* model, const char* error, const char* f
   safe_copy(model->job_error, sizeof model->job_error, error[0] ? error : fallback);
 }
 
+// A job that worked on the media or firmware failed: the firmware trial is
+// undone, the reason shown and the wizard reopened when asked to.
+static void lm_media_job_failed(LauncherModel* model, const char* error, const char* fallback) {
+  lm_bios_undo_swap(model);
+  lm_job_failed(model, error, fallback);
+  lm_reopen_wizard(model);
+}
+
+// A disc or build job succeeded: the firmware trial is kept and the media count as prepared.
+static void lm_media_job_done(LauncherModel* model) {
+  lm_bios_commit_swap(model);
+  model->setup_reopen_after_job = 0;
+  model->media_prepared = 1;
+}
+
 // Texts of the jobs that end in a rebuilt game (kinds 1, 3, 4).
 struct LmBuildTexts {
   const char* done;
@@ -443,11 +458,10 @@ static void lm_apply_job_result(LauncherModel* model, int kind, int ok, const ch
         model->job_error[0] = 0;
         safe_copy(model->job_status, sizeof model->job_status,
                   lm_host_text(model->bios_ready_text, "BIOS ready."));
+        lm_reopen_wizard(model);
       } else {
-        lm_bios_undo_swap(model);
-        lm_job_failed(model, error, "BIOS prepare failed.");
+        lm_media_job_failed(model, error, "BIOS prepare failed.");
       }
-      lm_reopen_wizard(model);
       return;
     case kJobRebuild:
     case kJobPgo:
@@ -455,10 +469,8 @@ static void lm_apply_job_result(LauncherModel* model, int kind, int ok, const ch
       LmBuildTexts texts = lm_build_texts(model, kind);
       if (ok && output[0]) {
         safe_copy(model->build_output_path, sizeof model->build_output_path, output);
-        lm_bios_commit_swap(model);
-        model->setup_reopen_after_job = 0;
+        lm_media_job_done(model);
         lm_persist_setup_sidecars(model);
-        model->media_prepared = 1;
         model->job_error[0] = 0;
         safe_copy(model->job_status, sizeof model->job_status, texts.done);
         if (model->relaunch_after_rebuild) {
@@ -466,9 +478,7 @@ static void lm_apply_job_result(LauncherModel* model, int kind, int ok, const ch
           model->launch_action = 3;
         }
       } else {
-        lm_bios_undo_swap(model);
-        lm_job_failed(model, error, texts.failed);
-        lm_reopen_wizard(model);
+        lm_media_job_failed(model, error, texts.failed);
       }
       return;
     }
@@ -481,15 +491,11 @@ static void lm_apply_job_result(LauncherModel* model, int kind, int ok, const ch
           if (!lm_start_rebuild(model)) lm_bios_undo_swap(model);
           return;
         }
-        lm_bios_commit_swap(model);
-        model->setup_reopen_after_job = 0;
-        model->media_prepared = 1;
+        lm_media_job_done(model);
         safe_copy(model->job_status, sizeof model->job_status,
                   lm_host_text(model->disc_ready_text, "Disc ready."));
       } else {
-        lm_bios_undo_swap(model);
-        lm_job_failed(model, error, "Disc prepare failed.");
-        lm_reopen_wizard(model);
+        lm_media_job_failed(model, error, "Disc prepare failed.");
       }
       return;
   }
