@@ -70,6 +70,14 @@ bool commit_output(GenFile* file, bool* open) {
   return false;
 }
 
+// Flushes a file's stream; false (with a message) when a write failed.
+bool flushed(GenFile* file) {
+  if (std::fflush(file->fp) == 0 && !std::ferror(file->fp)) return true;
+  std::fprintf(stderr, "codegen: could not write %s: %s\n", file->path.c_str(),
+               std::strerror(errno));
+  return false;
+}
+
 // Annotation names come from a user file: keep them from closing or breaking the comment.
 std::string comment_safe(const char* name) {
   std::string out;
@@ -494,7 +502,12 @@ bool codegen_run(const RomImage* rom, const FunctionTable* table, const char* ou
   chunks_clear();
   dispatch_file_write(files.dispatch.fp, entries.items, entries.count);
 
-  bool ok = commit_output(&files.decls, &files.decls_open);
+  // Every write is checked before any file is renamed into place, so a full disk leaves
+  // the previous output set whole.
+  bool ok = flushed(&files.decls);
+  for (int i = 0; i < kPartCount; ++i) ok = flushed(&files.parts[i]) && ok;
+  ok = flushed(&files.dispatch) && ok;
+  if (ok) ok = commit_output(&files.decls, &files.decls_open);
   for (int i = 0; i < kPartCount && ok; ++i) ok = commit_output(&files.parts[i], &files.part_open[i]);
   if (ok) ok = commit_output(&files.dispatch, &files.dispatch_open);
   if (ok) dispatch_audit_write(dispatch_path, rom, entries.items, entries.count);

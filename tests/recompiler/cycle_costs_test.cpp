@@ -158,7 +158,7 @@ TEST(CyclesFile, ListsRecordedCostsEightToALineInAddressOrder) {
             "const size_t g_game_insn_cost_count = 9u;\n");
   vt::TempDir dir;
   ASSERT_TRUE(vt::write_file(dir.file("cycles.c"), text));
-  EXPECT_EQ(vt::syntax_check_c(dir.file("cycles.c")), "");
+  EXPECT_EQ(vt::syntax_check_c({dir.file("cycles.c")}), "");
 }
 
 }  // namespace

@@ -48,11 +48,12 @@ std::string compile_c(const std::vector<std::string>& sources, const std::string
   return run_gcc(args);
 }
 
-std::string syntax_check_c(const std::string& source, const std::vector<std::string>& extra) {
+std::string syntax_check_c(const std::vector<std::string>& sources,
+                           const std::vector<std::string>& extra) {
   std::vector<std::string> args = {"-x", "c", "-std=gnu11", "-fsyntax-only", "-w", "-I",
                                    runtime_abi_dir()};
   args.insert(args.end(), extra.begin(), extra.end());
-  args.push_back(source);
+  args.insert(args.end(), sources.begin(), sources.end());
   return run_gcc(args);
 }
 

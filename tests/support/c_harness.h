@@ -22,8 +22,9 @@ std::string gcc_path();
 /// into the program `exe`. Returns "" on success, otherwise the compiler's output.
 std::string compile_c(const std::vector<std::string>& sources, const std::string& exe,
                       const std::vector<std::string>& extra = {});
-/// Syntax-checks one C file as the builder would compile it; "" when it compiles.
-std::string syntax_check_c(const std::string& source, const std::vector<std::string>& extra = {});
+/// Syntax-checks C files as the builder would compile them (as C, -w); "" when they compile.
+std::string syntax_check_c(const std::vector<std::string>& sources,
+                           const std::vector<std::string>& extra = {});
 /// Everything `write` prints into a stream, as a string.
 std::string capture_text(const std::function<void(FILE*)>& write);
 
