@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cart_image.h"
+#include "codegen.h"
 #include "contains.h"
 #include "driver.h"
 #include "run_program.h"
@@ -56,6 +57,9 @@ TEST(DriverArgs, ScanTable) {
     EXPECT_EQ(o.fail_on_unsupported, c.fail_on_unsupported);
     EXPECT_EQ(str(o.dump_path), str(c.dump));
   }
+  // The scan handed the code generator a --dump-functions path that lived in `storage`; forget
+  // it so later runs in this process do not write a list under a stale name.
+  codegen_set_dump_path(nullptr);
 }
 
 TEST(DriverNames, PrefixAndAnnotationsPath) {
@@ -200,7 +204,8 @@ TEST(DriverRun, FullRunWithConfigurationAndAnnotations) {
   EXPECT_TRUE(vt::contains(r.out, "[Calvosk] Game config: " + dir.file("game.toml") +
                                       "  (prefix='', 0 jump tables, 1 extra funcs)\n"));
   EXPECT_TRUE(vt::contains(r.out, "[Calvosk] Annotations: 2 entries from " + dir.file("My Game (E)_annotations.csv") + "\n"));
-  EXPECT_TRUE(vt::contains(r.out, "[Calvosk] Found 0 functions\n"));
+  // The reset entry $200 and the configured $300.
+  EXPECT_TRUE(vt::contains(r.out, "[Calvosk] Found 2 functions\n"));
   // The folder text is used exactly as passed, trailing slash included.
   std::string p = out + "/My_Game_(E)";
   EXPECT_TRUE(vt::contains(r.out, "[Calvosk] Done. Output:\n  " + p + "_decls.h\n  " + p +
