@@ -12,6 +12,7 @@
 
 #include "c_harness.h"
 #include "cart_image.h"
+#include "rom_view.h"
 #include "codegen.h"
 #include "dispatch_file.h"
 #include "emit_blocks.h"
@@ -30,9 +31,7 @@ struct Output {
 
 Output generate(const vt::TempDir& dir, const vt::CartImage& cart, std::vector<uint32_t> entries,
                 const GameConfig* config = nullptr, const AnnotationList* notes = nullptr) {
-  RomImage rom = {};
-  rom.data = const_cast<uint8_t*>(cart.data().data());
-  rom.size = cart.size();
+  RomImage rom = rom_view(cart);
   std::vector<FunctionEntry> rows;
   for (uint32_t e : entries) rows.push_back(FunctionEntry{e, kFunctionDiscovered});
   FunctionTable table = {rows.data(), static_cast<int>(rows.size()), static_cast<int>(rows.size())};
@@ -259,9 +258,7 @@ TEST(Failure, UnwritableOutputFailsWithoutLeftovers) {
     EXPECT_EQ(f.path().string().find(".c."), std::string::npos) << "temporary left: " << f.path();
 
   // A missing output folder fails before anything is written.
-  RomImage rom = {};
-  rom.data = const_cast<uint8_t*>(cart.data().data());
-  rom.size = cart.size();
+  RomImage rom = rom_view(cart);
   FunctionEntry row = {0x200, kFunctionVector};
   FunctionTable table = {&row, 1, 1};
   GameConfig config;
@@ -391,9 +388,7 @@ TEST(AuditLog, NameIsDerivedOrSkippedNeverCut) {
 TEST(AuditLog, ClassifiesInterpreterFallbacksByTheirBase) {
   vt::CartImage cart;
   cart.words(0x1200, {0x6000, 0x0010});  // BRA.W at the base
-  RomImage rom = {};
-  rom.data = const_cast<uint8_t*>(cart.data().data());
-  rom.size = cart.size();
+  RomImage rom = rom_view(cart);
   vt::TempDir dir;
   const std::string dispatch = dir.file("t_dispatch.c");
   auto run = [&](std::vector<uint32_t> entries) {

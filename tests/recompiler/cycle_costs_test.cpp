@@ -7,6 +7,7 @@
 
 #include "c_harness.h"
 #include "cart_image.h"
+#include "rom_view.h"
 #include "codegen.h"
 #include "cycle_costs.h"
 #include "decoder.h"
@@ -27,9 +28,7 @@ int cost_of(const std::vector<uint16_t>& words, uint32_t at) {
     cart.word(a, w);
     a += 2;
   }
-  RomImage rom = {};
-  rom.data = const_cast<uint8_t*>(cart.data().data());
-  rom.size = cart.size();
+  RomImage rom = rom_view(cart);
   DecodedInsn insn;
   decode_insn(&rom, at, &insn);
   return insn_cycle_cost(&insn);

@@ -13,6 +13,7 @@
 
 #include "c_harness.h"
 #include "cart_image.h"
+#include "rom_view.h"
 #include "decoder.h"
 #include "emit_blocks.h"
 #include "run_program.h"
@@ -20,13 +21,6 @@
 #include "unsupported.h"
 
 namespace {
-
-RomImage rom_of(const vt::CartImage& cart) {
-  RomImage rom = {};
-  rom.data = const_cast<uint8_t*>(cart.data().data());
-  rom.size = cart.size();
-  return rom;
-}
 
 // Compiles `source` into a program in `dir`, runs it and returns its standard output.
 std::string run_harness(const vt::TempDir& dir, const std::string& source) {
@@ -257,7 +251,7 @@ TEST(EffectiveAddress, AccessesTheManualsAddressOnceWithItsSideEffects) {
       cart.word(at, w);
       at += 2;
     }
-    RomImage rom = rom_of(cart);
+    RomImage rom = rom_view(cart);
     DecodedInsn insn;
     ASSERT_TRUE(decode_insn(&rom, c.addr, &insn));
     EaCursor cursor = ea_cursor_at(&insn, c.cursor_word);
@@ -306,7 +300,7 @@ TEST(EffectiveAddress, UnusableModesLeaveCompilableTextAndAnEvent) {
   vt::CartImage cart(0x4000);
   cart.words(0x200, {0x4867});                  // PEA -(A7): no address to take
   cart.words(0x210, {0x31C0, 0x0010});          // MOVE.W D0,$10.w (for a write cursor)
-  RomImage rom = rom_of(cart);
+  RomImage rom = rom_view(cart);
   DecodedInsn pea, move;
   decode_insn(&rom, 0x200, &pea);
   decode_insn(&rom, 0x210, &move);
@@ -339,7 +333,7 @@ TEST(Probes, FollowRunsAndOffsetTablesOnlyOverBodyCode) {
   cart.words(0x400, {0x4EFB, 0x0002, 0x303C, 0x0001, 0x303C, 0x0001});
   // Offset table at $504: +8, +10, +3 (odd), +12.
   cart.words(0x500, {0x4EFB, 0x0002, 0x0008, 0x000A, 0x0003, 0x000C});
-  RomImage rom = rom_of(cart);
+  RomImage rom = rom_view(cart);
   U32List body = {};
   for (uint32_t a : {0x304u, 0x306u, 0x308u, 0x30Au, 0x30Cu, 0x30Eu, 0x404u, 0x408u, 0x50Cu,
                      0x50Eu, 0x507u, 0x510u})
@@ -361,7 +355,7 @@ TEST(Probes, FollowRunsAndOffsetTablesOnlyOverBodyCode) {
   // Never more than 32 entries: a table of 40 zero offsets pointing at the base itself.
   vt::CartImage zeros(0x4000);
   zeros.words(0x600, {0x4EFB, 0x0002});
-  RomImage zrom = rom_of(zeros);
+  RomImage zrom = rom_view(zeros);
   U32List base = {};
   u32_list_add(&base, 0x604);
   EXPECT_EQ(probe_offset_table(&zrom, 0x600, 0x02, &base, offsets, targets), 32);

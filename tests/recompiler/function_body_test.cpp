@@ -6,18 +6,12 @@
 #include <vector>
 
 #include "cart_image.h"
+#include "rom_view.h"
 #include "function_body.h"
 #include "game_config.h"
 #include "unsupported.h"
 
 namespace {
-
-RomImage rom_of(const vt::CartImage& cart) {
-  RomImage rom = {};
-  rom.data = const_cast<uint8_t*>(cart.data().data());
-  rom.size = cart.size();
-  return rom;
-}
 
 std::vector<uint32_t> sorted(const U32List& list) {
   std::vector<uint32_t> v(list.items, list.items + list.count);
@@ -44,7 +38,7 @@ TEST(FunctionBody, FollowsBranchesAndLabelsTheirTargets) {
   cart.words(0x200, {0x7000, 0x7201, 0x5280, 0x51C9, 0xFFFC, 0x4E75});
   // A backwards branch below the entry stays in the body: $300 nop; $302 bra.s $300.
   cart.words(0x300, {0x4E71, 0x60FC});
-  RomImage rom = rom_of(cart);
+  RomImage rom = rom_view(cart);
   V labels;
   EXPECT_EQ(body_of(rom, 0x200, nullptr, &labels), (V{0x200, 0x202, 0x204, 0x206, 0x20A}));
   EXPECT_EQ(labels, (V{0x204}));
@@ -66,7 +60,7 @@ TEST(FunctionBody, PcIndexedTablesBecomeCodePaths) {
   // MOVE.W (6,PC,D0.W),D0; JMP (2,PC,D0.W); table {4, 8} right after the JMP; targets
   // ORI.B #$FF,(A0) and RTS. Read as plain offsets the third word (0x0010) would add $918.
   cart.words(0x900, {0x303B, 0x0006, 0x4EFB, 0x0002, 0x0004, 0x0008, 0x0010, 0x00FF, 0x4E75});
-  RomImage rom = rom_of(cart);
+  RomImage rom = rom_view(cart);
   EXPECT_EQ(body_of(rom, 0x700), (V{0x700, 0x704, 0x706, 0x708, 0x70A, 0x70C, 0x70E, 0x710,
                                     0x712, 0x714}));
   EXPECT_EQ(body_of(rom, 0x800), (V{0x800}));
@@ -76,7 +70,7 @@ TEST(FunctionBody, PcIndexedTablesBecomeCodePaths) {
 TEST(FunctionBody, EntryInsideAnInstructionIsReportedOnce) {
   vt::CartImage cart;
   cart.words(0x200, {0x303C, 0x4E75, 0x4E75});  // move.w #$4E75,d0; rts (entry at $202)
-  RomImage rom = rom_of(cart);
+  RomImage rom = rom_view(cart);
   uint32_t all[] = {0x200, 0x202};
   BodyWalk how = {};
   how.all_entries = AddrSpan{all, 2};
@@ -116,7 +110,7 @@ TEST(BoundarySplit, BranchIntoAnotherFunctionMakesANewEntryUnlessDataGated) {
   cart.words(0x900, {0x4EB9, 0x0000, 0x0A00, 0x1234, 0x4E75});
   cart.words(0xA00, {0x48E7, 0x0080, 0x206F, 0x0004, 0x3018, 0x2F48, 0x0004, 0x4CDF, 0x0100,
                      0x4E75});
-  RomImage rom = rom_of(cart);
+  RomImage rom = rom_view(cart);
   GameConfig config;
   game_config_init(&config);
   EXPECT_EQ(settle(rom, {0x500, 0x600}, &config).entries, (V{0x500, 0x600, 0x60A}));
@@ -142,7 +136,7 @@ TEST(EntryOwnership, LargestBranchingBodyHostsTiesToTheLowerAddress) {
   // $300 nop; $302 bra.s $308 / $308 nop; $30A bra.s $300: equal bodies, mutual branches.
   cart.words(0x300, {0x4E71, 0x6004});
   cart.words(0x308, {0x4E71, 0x60F4});
-  RomImage rom = rom_of(cart);
+  RomImage rom = rom_view(cart);
   GameConfig config;
   game_config_init(&config);
   config.function_aliases = true;
@@ -164,7 +158,7 @@ TEST(EntryOwnership, AliasBeyondAnotherHostOnThePathIsItsOwnHost) {
   vt::CartImage cart;
   // $400 nop; nop; beq.s $40C; nop; $408 nop (another host); nop; $40C rts
   cart.words(0x400, {0x4E71, 0x4E71, 0x6706, 0x4E71, 0x4E71, 0x4E71, 0x4E75});
-  RomImage rom = rom_of(cart);
+  RomImage rom = rom_view(cart);
   GameConfig config;
   game_config_init(&config);
   config.function_aliases = true;
