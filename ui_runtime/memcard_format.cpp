@@ -2,14 +2,10 @@
 // written so that an existing card is replaced only by a complete image.
 #include "recompui_services.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+
+#include "launcher_ini.h"
 
 namespace {
 
@@ -51,36 +47,6 @@ void memcard_build(uint8_t* img) {
   std::memcpy(img + kWriteTestFrame * kFrameSize, img, kFrameSize);
 }
 
-bool write_all(int fd, const uint8_t* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
-/// Replaces path with bytes: a temporary in the same folder, every write,
-/// the sync and the close checked, then a rename. On failure the temporary
-/// is removed and whatever was at path stays.
-bool replace_file_atomically(const char* path, const uint8_t* bytes, size_t n) {
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = std::string(path) + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(attempt);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool ok = write_all(fd, bytes, n) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(tmp.c_str(), path) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
-}
-
 }  // namespace
 
 int recompui_memcard_format_file(const char* path) {
@@ -88,7 +54,9 @@ int recompui_memcard_format_file(const char* path) {
   uint8_t* img = static_cast<uint8_t*>(std::malloc(RECOMPUI_MEMCARD_SIZE));
   if (!img) return -1;
   memcard_build(img);
-  bool ok = replace_file_atomically(path, img, RECOMPUI_MEMCARD_SIZE);
+  // The launcher's one atomic writer: the old card stays until the new one
+  // is complete, and an existing card keeps its permission bits.
+  bool ok = launcher_write_file_atomic(path, img, RECOMPUI_MEMCARD_SIZE) != 0;
   std::free(img);
   return ok ? 0 : -1;
 }

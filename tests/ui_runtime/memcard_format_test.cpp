@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,7 +78,12 @@ TEST(MemcardFormat, ReplacesAnExistingFileWhole) {
   vt::TempDir dir;
   const std::string path = dir.file("card.mcd");
   ASSERT_TRUE(vt::write_file(path, std::string(200000, 'x')));
+  // A card the user keeps private stays private.
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
   ASSERT_EQ(recompui_memcard_format_file(path.c_str()), 0);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   const std::string img = vt::read_file(path);
   ASSERT_EQ(img.size(), 131072u);
   EXPECT_EQ(img.substr(0, 2), "MC");
