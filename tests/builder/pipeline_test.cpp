@@ -283,6 +283,25 @@ TEST_F(Pipeline, RomPathWithLineFeedIsRefusedForTheReference) {
   EXPECT_EQ(vt::read_file(cfg), rom + "\n");
 }
 
+// Paths far beyond any fixed buffer are used whole: the build folder, the
+// game folder and the ROM reference are never cut (a cut build path could
+// name a parent folder for removal).
+TEST_F(Pipeline, LongPathsAreNeverCut) {
+  const std::string exe = root + "/" + std::string(200, 'e') + "/" + std::string(200, 'x');
+  bld_make_dirs(exe);
+  vt::write_file(root + "/" + std::string(200, 'e') + "/sibling.txt", "kept");
+  const std::string long_rom = exe + "/" + std::string(100, 'r') + ".bin";
+  vt::write_file(long_rom, vt::read_file(rom));
+  g_bld_exe_dir = exe;
+  std::string out;
+  ASSERT_EQ(build(&out, long_rom), 0) << out;
+  EXPECT_TRUE(bld_exists(exe + "/Games/Pellow/Pellow"));
+  EXPECT_EQ(vt::read_file(exe + "/Games/Pellow/rom-Pellow.cfg"), long_rom + "\n");
+  EXPECT_TRUE(bld_exists(exe + "/build/pellow-last-build.log"));
+  EXPECT_FALSE(bld_exists(exe + "/build/pellow"));
+  EXPECT_EQ(vt::read_file(root + "/" + std::string(200, 'e') + "/sibling.txt"), "kept");
+}
+
 // Installing the assets replaces a link where the folder belongs; nothing is
 // written through it.
 TEST_F(Pipeline, AssetsAreNotCopiedThroughALink) {
