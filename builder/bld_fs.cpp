@@ -71,6 +71,11 @@ bool bld_copy_file(const std::string& src, const std::string& dst) {
 }
 
 bool bld_copy_tree(const std::string& src, const std::string& dst) {
+  // A link (or file) where the folder belongs is replaced, never written through.
+  struct stat dst_st;
+  if (::lstat(dst.c_str(), &dst_st) == 0 && !S_ISDIR(dst_st.st_mode) &&
+      ::unlink(dst.c_str()) != 0)
+    return false;
   bld_make_dirs(dst);
   DIR* dir = ::opendir(src.c_str());
   if (!dir) return false;
@@ -186,7 +191,8 @@ std::string bld_command_text(const std::vector<std::string>& argv) {
   return line;
 }
 
-pid_t bld_spawn(const std::vector<std::string>& argv, const std::string& workdir, int log_fd) {
+pid_t bld_spawn(const std::vector<std::string>& argv, const std::string& workdir, int log_fd,
+                bool quiet_errors) {
   if (argv.empty()) return -1;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -194,9 +200,11 @@ pid_t bld_spawn(const std::vector<std::string>& argv, const std::string& workdir
   posix_spawn_file_actions_t fa;
   if (posix_spawn_file_actions_init(&fa) != 0) return -1;
   bool ok = posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0) == 0;
-  if (ok && log_fd >= 0)
-    ok = posix_spawn_file_actions_adddup2(&fa, log_fd, 1) == 0 &&
-         posix_spawn_file_actions_adddup2(&fa, log_fd, 2) == 0;
+  if (ok && log_fd >= 0) ok = posix_spawn_file_actions_adddup2(&fa, log_fd, 1) == 0;
+  if (ok && quiet_errors)
+    ok = posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0) == 0;
+  else if (ok && log_fd >= 0)
+    ok = posix_spawn_file_actions_adddup2(&fa, log_fd, 2) == 0;
   if (ok && !workdir.empty())
     ok = posix_spawn_file_actions_addchdir_np(&fa, workdir.c_str()) == 0;
   pid_t pid = -1;

@@ -30,9 +30,12 @@ std::string bld_self_dir();
 int bld_processor_count();
 
 /// Starts a child without a shell: argv[0] is the program path; standard input
-/// is /dev/null, standard output and error go to `log_fd` when it is >= 0.
-/// Returns the pid, or -1 when it cannot be started.
-pid_t bld_spawn(const std::vector<std::string>& argv, const std::string& workdir, int log_fd);
+/// is /dev/null, standard output and error go to `log_fd` when it is >= 0;
+/// with `quiet_errors` standard error goes to /dev/null instead (for a child
+/// whose output is read back as data). Returns the pid, or -1 when it cannot
+/// be started.
+pid_t bld_spawn(const std::vector<std::string>& argv, const std::string& workdir, int log_fd,
+                bool quiet_errors = false);
 /// Waits for one child; its exit code (1 when it did not exit normally).
 int bld_wait_pid(pid_t pid);
 /// Runs a child to its end: its exit code, or -1 when it cannot be started.

@@ -72,7 +72,9 @@ bool open_file_dialog(const CatalogueEntry& game, std::string* out) {
       "/usr/bin/zenity", "--file-selection", std::string("--title=") + title,
       "--file-filter=Genesis / Mega Drive ROM (*.bin;*.md;*.gen;*.smd) | *.bin *.md *.gen *.smd",
       "--file-filter=All files (*.*) | *"};
-  pid_t pid = bld_spawn(argv, "", fds[1]);
+  // Only the chosen path comes back through the pipe: GTK's messages on
+  // standard error must not become part of it.
+  pid_t pid = bld_spawn(argv, "", fds[1], true);
   ::close(fds[1]);
   if (pid < 0) {
     ::close(fds[0]);

@@ -1,14 +1,19 @@
 #include "bld_pipeline.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 
 #include "bld_fs.h"
+#include "bld_print.h"
 #include "catalogue.h"
 #include "crc_fix.h"
 #include "tempdir.h"
@@ -34,8 +39,10 @@ exit "${FAKE_RC:-0}"
 )";
 
 // A fake compiler: "compiles" by copying, fails on FAIL, links by keeping the
-// response file.
+// response file. With $FAKE_VANISH it deletes itself, so the next compile
+// cannot be started.
 const char* kFakeGcc = R"(#!/bin/sh
+[ -n "$FAKE_VANISH" ] && rm -f "$0"
 out=""; src=""; rsp=""; prev=""
 for a in "$@"; do
   case "$prev" in -o) out="$a";; esac
@@ -86,6 +93,7 @@ class Pipeline : public ::testing::Test {
     ::setenv("FAKE_LOG_DIR", root.c_str(), 1);
     ::unsetenv("FAKE_BAD");
     ::unsetenv("FAKE_RC");
+    ::unsetenv("FAKE_VANISH");
     ::setenv("FAKE_NFILES", "3", 1);
     auto img = good_image(1);
     rom = root + "/my rom.bin";
@@ -194,12 +202,116 @@ TEST_F(Pipeline, RefusedRomAndReadOnlyOldBuildFolder) {
   bld_make_dirs(root + "/build/pellow/generated/locked");
   vt::write_file(root + "/build/pellow/generated/locked/x.c", "x");
   ::chmod((root + "/build/pellow/generated/locked").c_str(), 0500);
+  // A link in the old build folder is removed, not what it points at.
+  bld_make_dirs(root + "/outside");
+  vt::write_file(root + "/outside/keep.txt", "keep");
+  ASSERT_EQ(::symlink((root + "/outside").c_str(), (root + "/build/pellow/generated/out").c_str()), 0);
+  ASSERT_EQ(::symlink((root + "/outside/keep.txt").c_str(), (root + "/build/pellow/keep.txt").c_str()), 0);
   vt::write_file(root + "/junk.bin", std::string(4096, 'j'));
   std::string out;
   EXPECT_EQ(build(&out, root + "/junk.bin"), 2);
   EXPECT_FALSE(bld_exists(root + "/build/pellow/generated/locked"));
+  EXPECT_FALSE(bld_exists(root + "/build/pellow/generated/out"));
+  EXPECT_FALSE(bld_exists(root + "/build/pellow/keep.txt"));
+  EXPECT_EQ(vt::read_file(root + "/outside/keep.txt"), "keep");
   EXPECT_NE(vt::read_file(root + "/build/pellow/build.log").find("it is not a supported ROM"),
             std::string::npos);
+}
+
+TEST_F(Pipeline, CompilesAndLinksEveryGeneratedFile) {
+  ::setenv("FAKE_NFILES", "130", 1);
+  std::string out;
+  ASSERT_EQ(build(&out, rom), 0) << out;
+  EXPECT_NE(out.find("[3/5] Compiling 130 generated files"), std::string::npos) << out;
+  EXPECT_NE(out.find("      130/130\n"), std::string::npos) << out;
+  std::string rsp = vt::read_file(root + "/link.rsp.seen");
+  int objects = 0;
+  for (size_t p = rsp.find("/build/pellow/obj/part_"); p != std::string::npos;
+       p = rsp.find("/build/pellow/obj/part_", p + 1))
+    ++objects;
+  EXPECT_EQ(objects, 130) << rsp;
+  EXPECT_NE(rsp.find("/obj/part_130.o\"\n"), std::string::npos) << rsp;
+}
+
+// A build that stops while compiles run waits for them: none is left running
+// (or unreaped) to write into a folder the next build deletes.
+TEST_F(Pipeline, EarlyStopLeavesNoCompileRunning) {
+  ::setenv("FAKE_NFILES", std::to_string(bld_parallel_jobs(bld_processor_count()) + 3).c_str(), 1);
+  ::setenv("FAKE_VANISH", "1", 1);
+  std::string out;
+  EXPECT_EQ(build(&out, rom), 1);
+  EXPECT_NE(out.find("ERROR: cannot start the compiler: " + tools + "/toolchain/bin/gcc\n"),
+            std::string::npos)
+      << out;
+  int status = 0;
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(Pipeline, EachBuildClosesTheLogAnEarlierBuildLeftOpen) {
+  const std::string old_log = root + "/earlier.log";
+  g_bld_log = std::fopen(old_log.c_str(), "w");
+  ASSERT_TRUE(g_bld_log);
+  std::fputs("still buffered", g_bld_log);
+  // Whether this process still holds a descriptor on the file.
+  auto held_open = [&] {
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      if (fs::read_symlink(fd.path(), ec) == old_log) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(held_open());
+  std::string out;
+  ASSERT_EQ(build(&out, rom), 0) << out;
+  EXPECT_FALSE(held_open());
+  EXPECT_EQ(vt::read_file(old_log), "still buffered");
+  EXPECT_EQ(g_bld_log, nullptr);
+}
+
+// The ROM reference holds one line: a path with a line feed is refused and
+// the reference of the earlier build is kept.
+TEST_F(Pipeline, RomPathWithLineFeedIsRefusedForTheReference) {
+  std::string out;
+  ASSERT_EQ(build(&out, rom), 0) << out;
+  const std::string cfg = root + "/Games/Pellow/rom-Pellow.cfg";
+  const std::string odd = root + "/line\nfeed.bin";
+  vt::write_file(odd, vt::read_file(rom));
+  EXPECT_EQ(build(&out, odd), 1);
+  EXPECT_NE(out.find("ERROR: cannot write " + cfg + "\n"), std::string::npos) << out;
+  EXPECT_EQ(vt::read_file(cfg), rom + "\n");
+}
+
+// Paths far beyond any fixed buffer are used whole: the build folder, the
+// game folder and the ROM reference are never cut (a cut build path could
+// name a parent folder for removal).
+TEST_F(Pipeline, LongPathsAreNeverCut) {
+  const std::string exe = root + "/" + std::string(200, 'e') + "/" + std::string(200, 'x');
+  bld_make_dirs(exe);
+  vt::write_file(root + "/" + std::string(200, 'e') + "/sibling.txt", "kept");
+  const std::string long_rom = exe + "/" + std::string(100, 'r') + ".bin";
+  vt::write_file(long_rom, vt::read_file(rom));
+  g_bld_exe_dir = exe;
+  std::string out;
+  ASSERT_EQ(build(&out, long_rom), 0) << out;
+  EXPECT_TRUE(bld_exists(exe + "/Games/Pellow/Pellow"));
+  EXPECT_EQ(vt::read_file(exe + "/Games/Pellow/rom-Pellow.cfg"), long_rom + "\n");
+  EXPECT_TRUE(bld_exists(exe + "/build/pellow-last-build.log"));
+  EXPECT_FALSE(bld_exists(exe + "/build/pellow"));
+  EXPECT_EQ(vt::read_file(root + "/" + std::string(200, 'e') + "/sibling.txt"), "kept");
+}
+
+// Installing the assets replaces a link where the folder belongs; nothing is
+// written through it.
+TEST_F(Pipeline, AssetsAreNotCopiedThroughALink) {
+  bld_make_dirs(root + "/elsewhere");
+  bld_make_dirs(root + "/Games/Pellow");
+  ASSERT_EQ(::symlink((root + "/elsewhere").c_str(), (root + "/Games/Pellow/assets").c_str()), 0);
+  std::string out;
+  ASSERT_EQ(build(&out, rom), 0) << out;
+  EXPECT_FALSE(bld_exists(root + "/elsewhere/fonts"));
+  EXPECT_EQ(vt::read_file(root + "/Games/Pellow/assets/fonts/a.ttf"), "font");
 }
 
 TEST(PipelinePieces, JobsProgressAndPath) {
@@ -215,7 +327,30 @@ TEST(PipelinePieces, JobsProgressAndPath) {
   ::setenv("PATH", "/usr/bin", 1);
   bld_prepend_path("/t/bin");
   EXPECT_STREQ(std::getenv("PATH"), "/t/bin:/usr/bin");
+  ::setenv("PATH", "", 1);  // set but empty: no empty element (the current folder)
+  bld_prepend_path("/t/bin");
+  EXPECT_STREQ(std::getenv("PATH"), "/t/bin");
   ::setenv("PATH", saved.c_str(), 1);
+}
+
+// A child's standard error joins its output, unless it is asked to be quiet
+// (a dialog whose output is the chosen path).
+TEST(PipelinePieces, ChildOutputAndErrors) {
+  struct {
+    bool quiet;
+    const char* expect;
+  } cases[] = {{false, "out\nerr\n"}, {true, "out\n"}};
+  for (auto c : cases) {
+    vt::TempDir dir;
+    std::string path = dir.file("child.txt");
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    pid_t pid = bld_spawn({"/bin/sh", "-c", "echo out; echo err >&2"}, dir.path(), fd, c.quiet);
+    ::close(fd);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(bld_wait_pid(pid), 0);
+    EXPECT_EQ(vt::read_file(path), c.expect) << c.quiet;
+  }
 }
 
 // The response file is read by the real gcc: odd characters in paths survive.
