@@ -1,0 +1,165 @@
+/* Headless game runtime: the program entry. Only `main` lives here, so tests
+ * can link the runtime library with their own entry. */
+#include <errno.h>
+#include <inttypes.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "genesis_runtime.h"
+#include "runtime_internal.h"
+
+/* Environment variable that limits the run when --frames is not given. */
+#define GRT_FRAMES_ENV "GENESIS_FRAMES"
+
+static void print_usage(FILE *out, const char *prog)
+{
+    fprintf(out,
+            "Usage: %s [--frames N] [--ram-dump FILE] [ROM]\n"
+            "  --frames N       stop after N frames (default: $" GRT_FRAMES_ENV ", else never)\n"
+            "  --ram-dump FILE  write the 64 KiB of work RAM to FILE when the run ends\n"
+            "  ROM              cartridge image (default: the path in rom-<program>.cfg\n"
+            "                   beside the program)\n",
+            prog);
+}
+
+/* Parses a whole decimal count; 0 or -1 when `text` is not one. */
+static int parse_count(const char *text, uint64_t *out)
+{
+    if (!text || *text < '0' || *text > '9')
+        return -1;
+    errno = 0;
+    char *end = NULL;
+    unsigned long long v = strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0')
+        return -1;
+    *out = (uint64_t)v;
+    return 0;
+}
+
+/* Reads the cartridge path that the installed game keeps in rom-<name>.cfg
+ * beside its program (one line). Returns a malloc'd path, or NULL with a message. */
+static char *rom_path_from_cfg(void)
+{
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);
+    if (n <= 0 || (size_t)n >= sizeof exe) {
+        fprintf(stderr, GRT_TAG "no cartridge image given and the program's own path is unknown\n");
+        return NULL;
+    }
+    exe[n] = '\0';
+    char *slash = strrchr(exe, '/');
+    const char *name = slash ? slash + 1 : exe;
+    int dir_len = slash ? (int)(slash - exe) : 0;
+    size_t cap = (size_t)n + 16;
+    char *cfg = malloc(cap);
+    if (!cfg)
+        return NULL;
+    snprintf(cfg, cap, "%.*s/rom-%s.cfg", dir_len, exe, name);
+
+    FILE *f = fopen(cfg, "rb");
+    if (!f) {
+        fprintf(stderr, GRT_TAG "no cartridge image given and %s cannot be read: %s\n", cfg, strerror(errno));
+        free(cfg);
+        return NULL;
+    }
+    char *line = NULL;
+    size_t line_cap = 0;
+    ssize_t len = getline(&line, &line_cap, f);
+    int failed = ferror(f);
+    fclose(f);
+    while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r'))
+        line[--len] = '\0';
+    if (failed || len <= 0) {
+        fprintf(stderr, GRT_TAG "%s holds no cartridge path\n", cfg);
+        free(line);
+        free(cfg);
+        return NULL;
+    }
+    free(cfg);
+    return line;
+}
+
+/* Takes the value of option `name` from "--name=value" or "--name value". */
+static const char *option_value(const char *name, int argc, char **argv, int *i)
+{
+    const char *arg = argv[*i];
+    size_t len = strlen(name);
+    if (strncmp(arg, name, len) != 0)
+        return NULL;
+    if (arg[len] == '=')
+        return arg + len + 1;
+    if (arg[len] != '\0')
+        return NULL;
+    if (*i + 1 >= argc) {
+        fprintf(stderr, GRT_TAG "%s needs a value\n", name);
+        exit(1);
+    }
+    return argv[++*i];
+}
+
+int main(int argc, char **argv)
+{
+    const char *prog = argc > 0 ? argv[0] : "game";
+    const char *rom = NULL;
+    const char *dump = NULL;
+    const char *frames_text = getenv(GRT_FRAMES_ENV);
+    const char *frames_from = "$" GRT_FRAMES_ENV;
+    int options_done = 0;
+
+    for (int i = 1; i < argc; i++) {
+        const char *arg = argv[i];
+        const char *value;
+        if (!options_done && (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0)) {
+            print_usage(stdout, prog);
+            return 0;
+        } else if (!options_done && strcmp(arg, "--") == 0) {
+            options_done = 1;
+        } else if (!options_done && (value = option_value("--frames", argc, argv, &i))) {
+            frames_text = value;
+            frames_from = "--frames";
+        } else if (!options_done && (value = option_value("--ram-dump", argc, argv, &i))) {
+            dump = value;
+        } else if (!options_done && arg[0] == '-' && arg[1] != '\0') {
+            fprintf(stderr, GRT_TAG "unknown option %s\n", arg);
+            print_usage(stderr, prog);
+            return 1;
+        } else if (rom) {
+            fprintf(stderr, GRT_TAG "more than one cartridge image given (%s, %s)\n", rom, arg);
+            return 1;
+        } else {
+            rom = arg;
+        }
+    }
+
+    uint64_t frames = 0;
+    if (frames_text && parse_count(frames_text, &frames) != 0) {
+        fprintf(stderr, GRT_TAG "%s: '%s' is not a frame count\n", frames_from, frames_text);
+        return 1;
+    }
+    if (dump && *dump == '\0') {
+        fprintf(stderr, GRT_TAG "--ram-dump needs a file name\n");
+        return 1;
+    }
+
+    char *rom_from_cfg = NULL;
+    if (!rom) {
+        rom_from_cfg = rom_path_from_cfg();
+        if (!rom_from_cfg)
+            return 1;
+        rom = rom_from_cfg;
+    }
+    if (grt_load_rom_file(rom) != 0)
+        return 1;
+    free(rom_from_cfg);
+
+    runtime_init();
+    grt_set_frame_limit(frames);
+    grt_set_ram_dump_path(dump);
+    uint32_t pc = grt_cpu_reset();
+    call_by_address(pc);
+    fprintf(stderr, GRT_TAG "the game's entry at $%06X returned\n", (unsigned)pc);
+    grt_finish(0);
+}

@@ -1,0 +1,31 @@
+# Writes a C++ source holding the runtime header texts as byte arrays.
+# Run as: cmake -DSRC_DIR=<dir> -DNAMES=<a.h,b.h,...> -DOUT=<file.cpp> -P embed_texts.cmake
+# The names keep their order: it is the order of the table.
+string(REPLACE "," ";" names "${NAMES}")
+set(body "// Generated at build time from runtime_abi/*.h; do not edit.\n")
+string(APPEND body "#include \"runtime_abi.h\"\n\n")
+set(rows "")
+set(index 0)
+foreach(name IN LISTS names)
+  file(READ "${SRC_DIR}/${name}" hex HEX)
+  string(LENGTH "${hex}" hex_len)
+  math(EXPR size "${hex_len} / 2")
+  # 16 bytes a line, each as a character literal ('\x23') so bytes above 0x7F
+  # need no narrowing casts.
+  set(bytes "")
+  set(pos 0)
+  while(pos LESS hex_len)
+    string(SUBSTRING "${hex}" ${pos} 32 line)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," line "${line}")
+    string(APPEND bytes "  ${line}\n")
+    math(EXPR pos "${pos} + 32")
+  endwhile()
+  string(APPEND body "static const char kText${index}[${size} + 1] = {\n${bytes}  '\\0'};\n\n")
+  string(APPEND rows "  {\"${name}\", kText${index}, ${size}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "extern const RuntimeAbiText k_runtime_abi_texts[] = {\n${rows}};\n")
+string(APPEND body "extern const int k_runtime_abi_text_count = ${index};\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")
