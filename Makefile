@@ -8,7 +8,7 @@ MAKEFLAGS += --no-print-directory
 all: build
 
 setup:
-	@bash tools/setup.sh
+	@BUILD=$(BUILD) bash tools/setup.sh
 
 configure: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

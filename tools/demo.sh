@@ -1,31 +1,24 @@
 #!/usr/bin/env bash
-# `make demo`: builds a small cartridge image with the project's own tool, writes a
-# game.toml for it and runs the recompiler on it, showing what it prints and writes.
+# `make demo`: makes a demo cartridge from the project's own 68000 code, fitted
+# to the first catalogue game, builds it with the staged tools folder exactly as
+# a user would, then runs the installed game headless for a few frames.
 set -euo pipefail
 build=${1:-build}
+dist="$build/dist"
 demo="$build/demo"
+id=brenmar-ostel
+name=BrenmarOstel
 mkdir -p "$demo"
 
-"$build/tools/make_demo_rom" "$demo/demo.bin"
-cat > "$demo/game.toml" <<'TOML'
-[game]
-output_prefix = "demo"
+"$build/tools/make_demo_rom" "$demo/demo-code.bin"
+"$build/tools/fit_rom" "$demo/demo-code.bin" "$demo/$id.bin" "$id"
 
-[functions]
-extra = [0x220]
+echo "== $dist/Vorbel --game $id --rom $demo/$id.bin --no-pause"
+"$dist/Vorbel" --game "$id" --rom "$demo/$id.bin" --no-pause
 
-[ram_layout]
-game_mode = 0xFFF600
-initial_ssp = 0xFFFE00
-level_modes = [0x0C]
-TOML
-
-echo "== vorbel-recompiler $demo/demo.bin --game $demo/game.toml --output-dir $build/demo-out"
-status=0
-"$build/bin/vorbel-recompiler" "$demo/demo.bin" --game "$demo/game.toml" \
-  --output-dir "$build/demo-out" 2>&1 || status=$?
-echo "== exit code $status; files written:"
-ls -l "$build/demo-out"
-echo "== $build/demo-out/demo_layout.c"
-cat "$build/demo-out/demo_layout.c"
-exit "$status"
+game="$dist/Games/$name"
+echo
+echo "== $game/$name --frames 120 --ram-dump $demo/ram.bin"
+"$game/$name" --frames 120 --ram-dump "$demo/ram.bin"
+echo "== the game ran; first bytes of its work RAM:"
+od -A x -t x1 -N 16 "$demo/ram.bin"

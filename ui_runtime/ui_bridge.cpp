@@ -248,3 +248,224 @@ int launcher_ini_kv_write(const char* path, const char* section, const char* key
     return 0;
   }
 }
+
+// [SECTION] Settings file table
+
+namespace {
+
+enum SettingKind { kKindInt = 0, kKindBool = 1, kKindString = 2, kKindOutput = 3, kKindVsync = 4,
+                   kKindAspect = 5 };
+
+// One settings-file row: where its value lives in LauncherSettings and which
+// host switch (byte offset of an int in LauncherHostConfig, -1 none) gates it.
+struct SettingRow {
+  const char* section;
+  const char* key;
+  size_t offset;
+  size_t size;
+  long gate;
+  int kind;
+  int min, max;
+};
+
+#define LS_FIELD(f) offsetof(LauncherSettings, f), sizeof(((LauncherSettings*)0)->f)
+#define LS_ENTRY(f, i) offsetof(LauncherSettings, f) + (i) * sizeof(((LauncherSettings*)0)->f[0]), \
+                       sizeof(((LauncherSettings*)0)->f[0])
+#define HC_GATE(f) (long)offsetof(LauncherHostConfig, f)
+
+const SettingRow kSettings[] = {
+    {"Graphics", "WindowScale", LS_FIELD(window_scale), -1, kKindInt, 1, 8},
+    {"Graphics", "Fullscreen", LS_FIELD(fullscreen), -1, kKindInt, 0, 2},
+    {"Graphics", "IgnoreAspectRatio", LS_FIELD(ignore_aspect), -1, kKindBool, 0, 1},
+    {"Graphics", "LinearFiltering", LS_FIELD(linear_filter), -1, kKindBool, 0, 1},
+    {"Graphics", "OutputMethod", LS_FIELD(output_method), -1, kKindOutput, 0, 2},
+    {"Graphics", "Shader", LS_FIELD(shader_path), HC_GATE(shader_offered), kKindString, 0, 0},
+    {"Graphics", "DisplayAspect", LS_FIELD(display_aspect), HC_GATE(display_aspect_offered),
+     kKindAspect, 0, 2},
+    {"Graphics", "FrameBlend", LS_FIELD(frame_blend), HC_GATE(frame_blend_offered), kKindBool, 0, 1},
+    {"Graphics", "VSync", LS_FIELD(vsync), HC_GATE(vsync_offered), kKindVsync, 1, 3},
+    {"Graphics", "Renderer", LS_FIELD(renderer_id), HC_GATE(renderer_offered), kKindString, 0, 0},
+    {"Sound", "EnableAudio", LS_FIELD(enable_audio), -1, kKindBool, 0, 1},
+    {"Sound", "AudioFreq", LS_FIELD(audio_freq), -1, kKindInt, 8000, 96000},
+    {"Sound", "Volume", LS_FIELD(volume), -1, kKindInt, 0, 100},
+    {"Sound", "Msu1Enabled", LS_FIELD(msu1_enabled), HC_GATE(msu1_offered), kKindBool, 0, 1},
+    {"Sound", "Msu1Dir", LS_FIELD(msu1_dir), HC_GATE(msu1_offered), kKindString, 0, 0},
+    {"General", "SkipLauncher", LS_FIELD(skip_launcher), -1, kKindBool, 0, 1},
+    {"General", "RunAhead", LS_FIELD(run_ahead), HC_GATE(run_ahead_offered), kKindInt, 0, 4},
+    {"Rewind", "Enabled", LS_FIELD(rewind_enabled), HC_GATE(rewind_offered), kKindBool, 0, 1},
+    {"Rewind", "Depth", LS_FIELD(rewind_depth), HC_GATE(rewind_offered), kKindInt, 1, 600},
+    {"Rewind", "Interval", LS_FIELD(rewind_interval), HC_GATE(rewind_offered), kKindInt, 1, 60},
+    {"Controller", "SourceP1", LS_ENTRY(player_source, 0), -1, kKindInt, 0, 2},
+    {"Controller", "SourceP2", LS_ENTRY(player_source, 1), -1, kKindInt, 0, 2},
+    {"GamepadMap", "Deadzone", LS_ENTRY(deadzone, 0), -1, kKindInt, 0, 100},
+    {"GamepadMap", "DeadzoneP2", LS_ENTRY(deadzone, 1), -1, kKindInt, 0, 100},
+    {"Controller", "GuidP1", LS_ENTRY(pad_guid, 0), -1, kKindString, 0, 0},
+    {"Controller", "GuidP2", LS_ENTRY(pad_guid, 1), -1, kKindString, 0, 0},
+};
+
+const char* const kOutputMethodNames[] = {"SDL", "SDL-Software", "OpenGL"};
+const char* const kAspectNames[] = {"4:3", "8:7", "1:1"};
+
+// 1 when the two strings are equal with each character lowered.
+int equal(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+bool row_active(const SettingRow& row, const LauncherHostConfig* host) {
+  if (row.gate < 0) return true;
+  int32_t flag;
+  memcpy(&flag, (const char*)host + row.gate, sizeof flag);
+  return flag != 0;
+}
+
+const char* settings_file_path(const LauncherHostConfig* host) {
+  return (host->settings_path && *host->settings_path) ? host->settings_path : "config.ini";
+}
+
+const char* kTrimSet = " \t\n\v\f\r";
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(kTrimSet);
+  if (b == std::string::npos) return std::string();
+  size_t e = s.find_last_not_of(kTrimSet);
+  return s.substr(b, e - b + 1);
+}
+
+// Whole-value base-10 integer within [min, max].
+bool parse_int(const std::string& v, int min, int max, int* out) {
+  if (v.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long n = strtol(v.c_str(), &end, 10);
+  if (errno == ERANGE || *end != 0 || n < min || n > max) return false;
+  *out = (int)n;
+  return true;
+}
+
+// Value of one row from its text; false leaves the field as it was.
+bool parse_setting(const SettingRow& row, const std::string& text, int* out) {
+  std::string v = text;
+  size_t cut = v.find_first_of("#;");
+  if (cut != std::string::npos) v = trim(v.substr(0, cut));
+  const char* s = v.c_str();
+  switch (row.kind) {
+    case kKindInt:
+      return parse_int(v, row.min, row.max, out);
+    case kKindBool:
+      if (equal(s, "true")) return *out = 1, true;
+      if (equal(s, "false")) return *out = 0, true;
+      return parse_int(v, 0, 1, out);
+    case kKindOutput:
+      for (int i = 0; i < 3; ++i)
+        if (equal(s, kOutputMethodNames[i])) return *out = i, true;
+      return false;
+    case kKindVsync:
+      if (equal(s, "adaptive")) return *out = 3, true;
+      if (equal(s, "0") || equal(s, "false")) return *out = 2, true;
+      if (equal(s, "1") || equal(s, "true")) return *out = 1, true;
+      return false;
+    case kKindAspect:
+      if (equal(s, "4:3") || equal(s, "CRT") || equal(s, "0")) return *out = 0, true;
+      if (equal(s, "8:7") || equal(s, "SquarePixels") || equal(s, "1")) return *out = 1, true;
+      if (equal(s, "1:1") || equal(s, "SquareFrame") || equal(s, "2")) return *out = 2, true;
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+int launcher_settings_supported(const LauncherHostConfig* host) {
+  return host && host->system_display_name && *host->system_display_name &&
+         equal(host->system_display_name, "SUPER NINTENDO");
+}
+
+// [SECTION] Settings file reader
+
+// Lines that do not fit the reader's 2,048-byte line buffer are skipped whole.
+static const size_t kSettingsLineMax = 2047;
+
+void launcher_settings_load(LauncherSettings* settings, const LauncherHostConfig* host) {
+  if (!settings || !launcher_settings_supported(host)) return;
+  const char* path = settings_file_path(host);
+  int len = 0;
+  char* data = read_whole(path, &len);
+  if (!data) {
+    if (errno != ENOENT)
+      fprintf(stderr, "[launcher] cannot read %s (%s); keeping the game's settings\n", path,
+              strerror(errno));
+    return;
+  }
+  try {
+    std::string section;
+    char* base = (char*)settings;
+    for (int start = 0; start < len;) {
+      const char* nl = (const char*)memchr(data + start, '\n', (size_t)(len - start));
+      int end = nl ? (int)(nl - data) : len;
+      std::string raw(data + start, (size_t)(end - start));
+      start = end + 1;
+      if (raw.size() >= kSettingsLineMax) continue;
+      std::string line = trim(raw);
+      if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+      if (line[0] == '[') {
+        size_t close = line.find(']');
+        section = close == std::string::npos ? std::string() : trim(line.substr(1, close - 1));
+        continue;
+      }
+      size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      std::string key = trim(line.substr(0, eq));
+      std::string value = trim(line.substr(eq + 1));
+      for (const SettingRow& row : kSettings) {
+        if (!equal(row.section, section.c_str()) || !equal(row.key, key.c_str())) continue;
+        if (!row_active(row, host)) continue;
+        if (row.kind == kKindString) {
+          if (value.size() < row.size) memcpy(base + row.offset, value.c_str(), value.size() + 1);
+        } else {
+          int n;
+          if (parse_setting(row, value, &n)) memcpy(base + row.offset, &n, sizeof n);
+        }
+        break;
+      }
+    }
+  } catch (...) {
+    fprintf(stderr, "[launcher] out of memory while reading %s\n", path);
+  }
+  free(data);
+}
+
+// [SECTION] Settings file writer
+
+void launcher_settings_save(const LauncherSettings* live, const LauncherSettings* snapshot,
+                            const LauncherHostConfig* host) {
+  if (!live || !snapshot || !launcher_settings_supported(host)) return;
+  const char* path = settings_file_path(host);
+  const char* cur_base = (const char*)live;
+  const char* old_base = (const char*)snapshot;
+  for (const SettingRow& row : kSettings) {
+    if (!row_active(row, host)) continue;
+    const char* cur = cur_base + row.offset;
+    const char* old = old_base + row.offset;
+    if (row.kind == kKindString) {
+      if (!memchr(cur, 0, row.size) || !memchr(old, 0, row.size)) continue;
+      if (strcmp(cur, old) == 0 || strpbrk(cur, "\r\n")) continue;
+      launcher_ini_kv_write(path, row.section, row.key, cur);
+      continue;
+    }
+    int32_t v, was;
+    memcpy(&v, cur, sizeof v);
+    memcpy(&was, old, sizeof was);
+    if (v == was || v < row.min || v > row.max) continue;
+    char text[16];
+    switch (row.kind) {
+      case kKindOutput: snprintf(text, sizeof text, "%s", kOutputMethodNames[v]); break;
+      case kKindAspect: snprintf(text, sizeof text, "%s", kAspectNames[v]); break;
+      case kKindVsync: snprintf(text, sizeof text, "%s", v == 3 ? "adaptive" : v == 2 ? "0" : "1"); break;
+      default: snprintf(text, sizeof text, "%d", (int)v); break;
+    }
+    launcher_ini_kv_write(path, row.section, row.key, text);
+  }
+  for (int p = 0; p < 2; ++p) {
+    if (live->player_source[p] == snapshot->player_source[p]) continue;
+    launcher_ini_kv_write(path, "GamepadMap", p == 0 ? "EnableGamepad1" : "EnableGamepad2",
+                          live->player_source[p] == 2 ? "true" : "false");
+  }
+}

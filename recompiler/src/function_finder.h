@@ -29,9 +29,20 @@ struct FunctionTable {
   int capacity;
 };
 
-/// Fills the table from the ROM and the configuration (may be empty), prints the statistics
-/// and writes the unresolved jump-table log into the output directory.
+/// Fills the table from the ROM and the configuration (may be empty or null), prints the
+/// statistics and writes the unresolved jump-table log into the output directory. The table
+/// must be zeroed or come from an earlier run; its rows are replaced. All finder state is reset
+/// at the start, so runs may follow each other in one process.
 void function_finder_run(const RomImage* rom, FunctionTable* table, const GameConfig* config,
                          const char* output_dir);
 /// Frees the rows and sets count and capacity to 0.
 void function_table_free(FunctionTable* table);
+
+/// Writes the --dump-functions list: the final entries (ascending), then the alias candidates
+/// (entries whose candidate owner differs, only when `candidate_owners` has `candidate_count`
+/// == `count` rows) and the aliases (entries whose owner in `owners` differs; none when
+/// `owners` is null). The file is replaced whole or not at all; prints "[Codegen] " lines and
+/// returns false when it could not be written.
+bool function_list_write(const char* path, const uint32_t* entries, int count,
+                         const uint32_t* candidate_owners, int candidate_count,
+                         const uint32_t* owners);

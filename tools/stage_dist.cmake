@@ -1,0 +1,40 @@
+# Lays out the tools folder a user unpacks (build/dist): the programs, the
+# compiler link, the runtime objects and libraries, the games and the assets.
+# Called by the `dist` target with the paths of what was built.
+foreach(var DIST SRC BUILDER RECOMPILER UI_LIB RUNTIME_OBJS SPEC_OBJ GCC)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "stage_dist: ${var} not given")
+  endif()
+endforeach()
+
+file(MAKE_DIRECTORY ${DIST}/toolchain/bin ${DIST}/runtime/spec ${DIST}/runtime/lib ${DIST}/assets ${DIST}/games)
+file(COPY ${BUILDER} ${RECOMPILER} DESTINATION ${DIST})
+file(CREATE_LINK ${GCC} ${DIST}/toolchain/bin/gcc SYMBOLIC)
+
+# Runtime objects keep their module names; the one holding main() is the
+# game's entry object.
+string(REPLACE "|" ";" objs "${RUNTIME_OBJS}")
+file(GLOB old_objs ${DIST}/runtime/*.o)
+if(old_objs)
+  file(REMOVE ${old_objs})
+endif()
+foreach(obj ${objs})
+  get_filename_component(name ${obj} NAME)
+  string(REGEX REPLACE "\\.c\\.o$" ".o" name ${name})
+  if(name STREQUAL "runtime_main.o")
+    set(name "main-ui.o")
+  endif()
+  configure_file(${obj} ${DIST}/runtime/${name} COPYONLY)
+endforeach()
+
+file(GLOB games RELATIVE ${SRC}/builder/games ${SRC}/builder/games/*)
+foreach(id ${games})
+  configure_file(${SPEC_OBJ} ${DIST}/runtime/spec/${id}.o COPYONLY)
+  configure_file(${SRC}/builder/games/${id}/game.toml ${DIST}/games/${id}/game.toml COPYONLY)
+endforeach()
+
+file(COPY ${UI_LIB} DESTINATION ${DIST}/runtime/lib)
+configure_file(${SRC}/builder/vorbel-video.ini ${DIST}/vorbel-video.ini COPYONLY)
+if(EXISTS ${SRC}/builder/assets)
+  file(COPY ${SRC}/builder/assets/ DESTINATION ${DIST}/assets)
+endif()
