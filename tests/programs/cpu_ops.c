@@ -21,6 +21,11 @@ typedef u32 (*optest)(u32 a, u32 b, u32 ccr_in, u16 *ccr_out);
             "        move.w  %sr,(%a0)\n"                                    \
             "        rts\n");
 
+/* Keep the condition codes of the instruction under test across the lines that
+ * collect its result (D1 is free by then). */
+#define KEEP_CCR "        move.w  %sr,%d1\n"
+#define BACK_CCR "        move.w  %d1,%ccr\n"
+
 OPTEST(t_negx_b, "        negx.b  %d0\n")
 OPTEST(t_negx_w, "        negx.w  %d0\n")
 OPTEST(t_negx_l, "        negx.l  %d0\n")
@@ -63,17 +68,17 @@ OPTEST(t_abcd, "        abcd    %d1,%d0\n")
 OPTEST(t_sbcd, "        sbcd    %d1,%d0\n")
 OPTEST(t_nbcd, "        nbcd    %d0\n")
 OPTEST(t_bchg, "        bchg    %d1,%d0\n")
-OPTEST(t_bset_m, "        move.l  %d0,-(%sp)\n        bset    %d1,1(%sp)\n        move.l  (%sp)+,%d0\n")
+OPTEST(t_bset_m, "        move.l  %d0,-(%sp)\n        bset    %d1,1(%sp)\n" KEEP_CCR "        move.l  (%sp)+,%d0\n" BACK_CCR)
 OPTEST(t_btst, "        btst    %d1,%d0\n")
 OPTEST(t_cmpm_same,
        "        move.l  %d0,-(%sp)\n        movea.l %sp,%a1\n"
-       "        cmpm.b  (%a1)+,(%a1)+\n        move.l  %a1,%d0\n        sub.l   %sp,%d0\n"
-       "        addq.l  #4,%sp\n")
+       "        cmpm.b  (%a1)+,(%a1)+\n" KEEP_CCR "        move.l  %a1,%d0\n        sub.l   %sp,%d0\n"
+       "        addq.l  #4,%sp\n" BACK_CCR)
 OPTEST(t_cmpm_w,
        "        move.l  %d1,-(%sp)\n        move.l  %d0,-(%sp)\n        movea.l %sp,%a1\n"
-       "        lea     4(%sp),%a0\n        cmpm.w  (%a1)+,(%a0)+\n        move.l  %a0,%d0\n"
-       "        sub.l   %a1,%d0\n        addq.l  #8,%sp\n")
-OPTEST(t_tas, "        move.l  %d0,-(%sp)\n        tas     (%sp)\n        move.l  (%sp)+,%d0\n")
+       "        lea     4(%sp),%a0\n        cmpm.w  (%a1)+,(%a0)+\n" KEEP_CCR "        move.l  %a0,%d0\n"
+       "        sub.l   %a1,%d0\n        addq.l  #8,%sp\n" BACK_CCR)
+OPTEST(t_tas, "        move.l  %d0,-(%sp)\n        tas     (%sp)\n" KEEP_CCR "        move.l  (%sp)+,%d0\n" BACK_CCR)
 OPTEST(t_movep,
        "        clr.l   -(%sp)\n        clr.l   -(%sp)\n        movea.l %sp,%a1\n"
        "        movep.l %d0,1(%a1)\n        movep.w 0(%a1),%d1\n        move.l  (%sp)+,%d0\n"

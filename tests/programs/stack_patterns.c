@@ -24,6 +24,7 @@ s32 sp_pea_sp(void);
 s32 sp_move_an_predec(void);
 s32 sp_unlk_a7(void);
 s32 sp_deep_args(s32 a, s32 b, s32 c, s32 d, s32 e, s32 f);
+s32 sp_rtr_outer(s32 ccr);
 
 __asm__(
     "        .text\n"
@@ -230,6 +231,21 @@ __asm__(
     "        lea     8(%sp),%sp\n"
     "        rts\n"
 
+    /* RTR takes the CCR word and then the return address off the stack; the caller goes
+     * on after its JSR with the restored condition codes */
+    "        .globl  sp_rtr_outer\n"
+    "sp_rtr_outer:\n"
+    "        move.l  4(%sp),%d0\n"
+    "        jsr     sp_rtr_inner\n"
+    "        move.w  %sr,%d0\n"
+    "        andi.l  #0xFF,%d0\n"
+    "        addi.l  #0x100,%d0\n"
+    "        rts\n"
+    "        .globl  sp_rtr_inner\n"
+    "sp_rtr_inner:\n"
+    "        move.w  %d0,-(%sp)\n"
+    "        rtr\n"
+
     /* UNLK A7 leaves A7 at the value read from the stack */
     "        .globl  sp_unlk_a7\n"
     "sp_unlk_a7:\n"
@@ -273,6 +289,8 @@ int main(void)
     out_kx("move an,-(an)", (u32)sp_move_an_predec());
     out_kv("unlk a7", sp_unlk_a7());
     out_kv("deep args", sp_deep_args(1, 2, 3, 4, 5, 6));
+    out_kx("rtr ccr $15", (u32)sp_rtr_outer(0x15));
+    out_kx("rtr ccr $EA", (u32)sp_rtr_outer(0xEA));
     s32 sum = 0;
     for (int i = 0; i < 50; i++)
         sum += sp_lea_locals(i) + sp_push_args(i, -i) + sp_skip_outer(i) + sp_continuation(i);

@@ -1,10 +1,21 @@
 | Vector table and cartridge header of the differential test programs.
-| Every exception vector but the reset pair is 0: trap #0 then reaches the
-| host's system calls, and no interrupt is ever taken (SR stays at $2700).
+| Vector n holds the program's symbol vector_n when it defines one (they are
+| weak, so an undefined one is 0). Vector 32 is always 0: trap #0 then reaches
+| the host's system calls. No interrupt is taken while SR stays at $2700.
+        .macro  vec n
+        .weak   vector_\n
+        .long   vector_\n
+        .endm
         .section .vectors,"a"
         .long   0x01000000              | initial SSP: top of work RAM
         .long   _start                  | reset PC
-        .fill   62,4,0
+        .irp    n,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31
+        vec     \n
+        .endr
+        .long   0                       | trap #0: host system calls
+        .irp    n,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63
+        vec     \n
+        .endr
 
         .section .header,"a"
         .ascii  "SEGA MEGA DRIVE "      | $100 system type
