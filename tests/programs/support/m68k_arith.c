@@ -73,36 +73,24 @@ static u32 udivmod32(u32 n, u32 d, u32 *rem)
     return q;
 }
 
-u32 __udivsi3(u32 a, u32 b)
-{
-    u32 r;
-    return udivmod32(a, b, &r);
-}
+/* The signed and unsigned quotient and remainder entry points of one width, made of that
+ * width's unsigned divide-with-remainder core (remainders take the dividend's sign). */
+#define DIVISION_ENTRIES(U, S, CORE, UDIV, UMOD, SDIV, SMOD)                               \
+    U UDIV(U a, U b) { U r; return CORE(a, b, &r); }                                       \
+    U UMOD(U a, U b) { U r; CORE(a, b, &r); return r; }                                    \
+    S SDIV(S a, S b)                                                                       \
+    {                                                                                      \
+        U r, q = CORE(a < 0 ? 0u - (U)a : (U)a, b < 0 ? 0u - (U)b : (U)b, &r);             \
+        return (S)(((a < 0) != (b < 0)) ? 0u - q : q);                                     \
+    }                                                                                      \
+    S SMOD(S a, S b)                                                                       \
+    {                                                                                      \
+        U r;                                                                               \
+        CORE(a < 0 ? 0u - (U)a : (U)a, b < 0 ? 0u - (U)b : (U)b, &r);                      \
+        return (S)(a < 0 ? 0u - r : r);                                                    \
+    }
 
-u32 __umodsi3(u32 a, u32 b)
-{
-    u32 r;
-    udivmod32(a, b, &r);
-    return r;
-}
-
-s32 __divsi3(s32 a, s32 b)
-{
-    u32 r;
-    u32 ua = a < 0 ? 0u - (u32)a : (u32)a;
-    u32 ub = b < 0 ? 0u - (u32)b : (u32)b;
-    u32 q = udivmod32(ua, ub, &r);
-    return (s32)(((a < 0) != (b < 0)) ? 0u - q : q);
-}
-
-s32 __modsi3(s32 a, s32 b)
-{
-    u32 r;
-    u32 ua = a < 0 ? 0u - (u32)a : (u32)a;
-    u32 ub = b < 0 ? 0u - (u32)b : (u32)b;
-    udivmod32(ua, ub, &r);
-    return (s32)(a < 0 ? 0u - r : r);
-}
+DIVISION_ENTRIES(u32, s32, udivmod32, __udivsi3, __umodsi3, __divsi3, __modsi3)
 
 /* 32 x 32 -> 64 unsigned from four 16-bit products. */
 static u64 mul32x32(u32 a, u32 b)
@@ -149,36 +137,7 @@ static u64 udivmod64(u64 n, u64 d, u64 *rem)
     return q;
 }
 
-u64 __udivdi3(u64 a, u64 b)
-{
-    u64 r;
-    return udivmod64(a, b, &r);
-}
-
-u64 __umoddi3(u64 a, u64 b)
-{
-    u64 r;
-    udivmod64(a, b, &r);
-    return r;
-}
-
-s64 __divdi3(s64 a, s64 b)
-{
-    u64 r;
-    u64 ua = a < 0 ? 0u - (u64)a : (u64)a;
-    u64 ub = b < 0 ? 0u - (u64)b : (u64)b;
-    u64 q = udivmod64(ua, ub, &r);
-    return (s64)(((a < 0) != (b < 0)) ? 0u - q : q);
-}
-
-s64 __moddi3(s64 a, s64 b)
-{
-    u64 r;
-    u64 ua = a < 0 ? 0u - (u64)a : (u64)a;
-    u64 ub = b < 0 ? 0u - (u64)b : (u64)b;
-    udivmod64(ua, ub, &r);
-    return (s64)(a < 0 ? 0u - r : r);
-}
+DIVISION_ENTRIES(u64, s64, udivmod64, __udivdi3, __umoddi3, __divdi3, __moddi3)
 
 /* Variable 64-bit shifts, made of 32-bit shifts (counts 0..63). */
 u64 __ashldi3(u64 a, int n)
