@@ -10,7 +10,9 @@
 // text of its instruction. The files are compiled in parallel into shared objects, loaded
 // and run: registers, SR and memory are set from `initial`, the function runs, and the
 // registers, SR, memory and the next PC are compared with `final`. Calls, tail calls and
-// exceptions taken through the runtime are captured at the moment they happen.
+// exceptions taken through the runtime are captured at the moment they happen. The
+// batches are compiled to trap on undefined signed overflow and shifts, and each runs in
+// a child process, so emitted text that relies on undefined behaviour fails its file.
 //
 // Output: one line per file ("ADD.b: 201 passed, 0 failed, 0 skipped"), the first failures
 // with the test name and the differing fields, the reasons of skipped tests, and last the
@@ -476,7 +478,7 @@ pid_t start_compile(const std::string& cc, const std::string& work, const CfFile
   FILE* err = std::freopen(log.c_str(), "w", stderr);
   (void)err;
   std::string inc = "-I" + work;
-  execlp(cc.c_str(), cc.c_str(), "-x", "c", "-std=gnu11", "-O1", "-w", "-shared", "-fPIC", "-Wl,-Bsymbolic",
+  execlp(cc.c_str(), cc.c_str(), "-x", "c", "-std=gnu11", "-O1", "-w", "-fsanitize=signed-integer-overflow,shift,integer-divide-by-zero", "-fsanitize-undefined-trap-on-error", "-shared", "-fPIC", "-Wl,-Bsymbolic",
          inc.c_str(), "-o", f.so_path.c_str(), f.c_path.c_str(), static_cast<char*>(nullptr));
   std::fprintf(stderr, "cannot run %s: %s\n", cc.c_str(), std::strerror(errno));
   _exit(127);
@@ -588,7 +590,19 @@ std::string run_test(const CfTest& t, CfRunFn run, uint8_t* mem, CfWrittenFn wri
   return diff;
 }
 
-FileResult run_file(const CfFile& file) {
+// Progress record a batch's child process sends: the test it starts, or its totals.
+struct CfProgress {
+  int kind;  // 0 starting test `a`, 1 totals: a passed, b failed, c skipped
+  int a, b, c;
+};
+
+void send_progress(int fd, CfProgress p) {
+  if (fd >= 0 && write(fd, &p, sizeof p) != static_cast<ssize_t>(sizeof p)) {
+    // the parent is gone; nothing more to report to
+  }
+}
+
+FileResult run_file(const CfFile& file, int progress_fd) {
   FileResult res;
   for (const CfTest& t : file.tests)
     if (t.skip) {
@@ -611,8 +625,10 @@ FileResult run_file(const CfFile& file) {
     dlclose(lib);
     return res;
   }
-  for (const CfTest& t : file.tests) {
+  for (size_t k = 0; k < file.tests.size(); ++k) {
+    const CfTest& t = file.tests[k];
     if (t.skip) continue;
+    send_progress(progress_fd, CfProgress{0, static_cast<int>(k), 0, 0});
     std::string diff = run_test(t, run, mem, written);
     if (diff.empty()) {
       res.passed++;
@@ -624,6 +640,59 @@ FileResult run_file(const CfFile& file) {
   std::free(mem);  // calloc'd by the batch; the same C library owns it
   dlclose(lib);
   return res;
+}
+
+void print_result(const CfFile& f, const FileResult& r, int show) {
+  std::printf("%s: %d passed, %d failed, %d skipped\n", f.label.c_str(), r.passed, r.failed, r.skipped);
+  for (int k = 0; k < static_cast<int>(r.failures.size()) && k < show; ++k)
+    std::printf("  FAIL %s\n", r.failures[static_cast<size_t>(k)].c_str());
+  for (const auto& [reason, n] : r.skip_reasons) std::printf("  skipped %d: %s\n", n, reason.c_str());
+}
+
+// Runs one batch in a child process, so that emitted code that crashes (the batches trap
+// on undefined signed overflow and shifts) fails its file instead of ending the run. The
+// child prints the file's lines; the totals come back through a pipe.
+void run_file_isolated(const CfFile& f, int show, int* passed, int* failed, int* skipped) {
+  int fds[2];
+  std::fflush(stdout);
+  if (pipe(fds) != 0) {
+    FileResult r = run_file(f, -1);
+    print_result(f, r, show);
+    *passed += r.passed, *failed += r.failed, *skipped += r.skipped;
+    return;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    FileResult r = run_file(f, fds[1]);
+    print_result(f, r, show);
+    std::fflush(stdout);
+    send_progress(fds[1], CfProgress{1, r.passed, r.failed, r.skipped});
+    close(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  CfProgress p{}, last{-1, -1, 0, 0};
+  bool done = false;
+  while (pid > 0 && read(fds[0], &p, sizeof p) == static_cast<ssize_t>(sizeof p)) {
+    if (p.kind == 1) {
+      *passed += p.a, *failed += p.b, *skipped += p.c;
+      done = true;
+    } else {
+      last = p;
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  if (pid > 0) waitpid(pid, &status, 0);
+  if (done) return;
+  int runnable = 0, skips = 0;
+  for (const CfTest& t : f.tests) (t.skip ? skips : runnable)++;
+  const char* test = last.a >= 0 ? f.tests[static_cast<size_t>(last.a)].name.c_str() : "(none)";
+  std::printf("%s: 0 passed, %d failed, %d skipped\n  FAIL the batch %s in test %s\n", f.label.c_str(), runnable, skips,
+              pid < 0 ? "could not be started" : WIFSIGNALED(status) ? "crashed" : "stopped", test);
+  *failed += runnable;
+  *skipped += skips;
 }
 
 // [SECTION] Main
@@ -760,14 +829,7 @@ int main(int argc, char** argv) {
       broken = true;
       continue;
     }
-    FileResult r = run_file(f);
-    std::printf("%s: %d passed, %d failed, %d skipped\n", f.label.c_str(), r.passed, r.failed, r.skipped);
-    for (int k = 0; k < static_cast<int>(r.failures.size()) && k < show; ++k)
-      std::printf("  FAIL %s\n", r.failures[static_cast<size_t>(k)].c_str());
-    for (const auto& [reason, n] : r.skip_reasons) std::printf("  skipped %d: %s\n", n, reason.c_str());
-    passed += r.passed;
-    failed += r.failed;
-    skipped += r.skipped;
+    run_file_isolated(f, show, &passed, &failed, &skipped);
   }
   std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
   std::fflush(stdout);
