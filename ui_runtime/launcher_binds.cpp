@@ -187,9 +187,14 @@ void reload_player_display(LauncherModel* model, int player) {
   }
 }
 
-RUI_API void launcher_binds_refresh(LauncherModel* model) {
-  if (!model) return;
+// Every player's texts; a model without a profile counts as the generic store.
+static void reload_all_players(LauncherModel* model) {
   for (int p = 1; p <= 8; p++) reload_player_display(model, p);
+}
+
+RUI_API void launcher_binds_refresh(LauncherModel* model) {
+  if (!lb_system_id(model)[0]) return;
+  reload_all_players(model);
 }
 
 // [SECTION] Loading
@@ -223,7 +228,7 @@ RUI_API void launcher_binds_load(LauncherModel* model, const char* config_path,
   } else {
     recompui_keybinds_init(nullptr);
   }
-  launcher_binds_refresh(model);
+  reload_all_players(model);
   launcher_binds_refresh_camera(model);
   lb_load_hotkey_texts(model);
 }

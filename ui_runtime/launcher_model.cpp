@@ -283,12 +283,7 @@ const char* launcher_model_disc_suggested_name(const LauncherModel* model, int i
 }
 
 int launcher_model_disc_ready(const LauncherModel* model, int index) {
-  const char* path = launcher_model_disc_path(model, index);
-  if (!*path) return 0;
-  FILE* f = fopen(path, "rb");
-  if (!f) return 0;
-  fclose(f);
-  return 1;
+  return lm_regular_file(launcher_model_disc_path(model, index));
 }
 
 int launcher_model_discs_ready_count(const LauncherModel* model) {

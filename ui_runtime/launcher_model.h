@@ -454,7 +454,7 @@ RUI_API const char* launcher_model_disc_label(LauncherModel* model, int index);
 RUI_API const char* launcher_model_disc_path(const LauncherModel* model, int index);
 // File-name part of the host's suggested path of disc index; "" out of range.
 RUI_API const char* launcher_model_disc_suggested_name(const LauncherModel* model, int index);
-// 1 when disc index has a path that opens for reading.
+// 1 when disc index has a path that names an existing regular file.
 RUI_API int launcher_model_disc_ready(const LauncherModel* model, int index);
 // How many discs of the set are ready.
 RUI_API int launcher_model_discs_ready_count(const LauncherModel* model);
@@ -513,49 +513,72 @@ int lm_job_worker_busy(void);
 // Tests only: the next job start fails as if no thread could be created.
 void lm_job_fail_next_thread_for_test(void);
 
+// Starters: each refuses while any job runs (for any model) and needs its callback.
+// Prepares the disc image at path (selected first) on the job thread.
 RUI_API void launcher_model_start_prepare_disc(LauncherModel* model, const char* path);
+// Rebuilds the game from the current image (for the built game to call).
 RUI_API void launcher_model_start_rebuild(LauncherModel* model);
+// Compiles the selected firmware file into the build.
 RUI_API void launcher_model_begin_bios_prepare(LauncherModel* model);
+// The "Optimize FMV Playback?" confirmation: open, cancel, accept (starts the job).
 RUI_API void launcher_model_request_pgo_optimize(LauncherModel* model);
 RUI_API void launcher_model_pgo_confirm_cancel(LauncherModel* model);
 RUI_API void launcher_model_pgo_confirm_accept(LauncherModel* model);
+// The "Apply FMV Timing Opt?" confirmation: open, cancel, accept (starts the job).
 RUI_API void launcher_model_request_fmv_timing_optimize(LauncherModel* model);
 RUI_API void launcher_model_fmv_timing_confirm_cancel(LauncherModel* model);
 RUI_API void launcher_model_fmv_timing_confirm_accept(LauncherModel* model);
+// The toolchain page's Next/Update: keeps a usable toolchain or installs one.
 RUI_API void launcher_model_start_ensure_toolchain(LauncherModel* model);
+// Keeps the installed toolchain although an update exists, and moves on.
 RUI_API void launcher_model_skip_toolchain_update(LauncherModel* model);
 // Applies a finished job's result and moves the progress display; cheap,
 // never blocks, safe to call every frame whether or not a job runs.
 RUI_API void launcher_model_poll_prepare_disc(LauncherModel* model);
+// 1 when the toolchain page may be left (or an install can start).
 RUI_API int launcher_model_can_advance_toolchain(const LauncherModel* model);
+// 1 when the wizard only asks to confirm the media instead of preparing them.
 RUI_API int launcher_model_setup_media_confirm_only(const LauncherModel* model);
+// 1 when the wizard may close: media set, located, prepared and accepted, firmware OK.
 RUI_API int launcher_model_can_finish_setup(const LauncherModel* model);
+// Stores the media and closes the wizard when launcher_model_can_finish_setup holds.
 RUI_API void launcher_model_finish_setup(LauncherModel* model);
 // 1 when PLAY may start the game: media readable and verified, firmware OK, no job.
 RUI_API int launcher_model_can_launch(const LauncherModel* model);
 
 // [SECTION] Firmware status, selection and preparation
 
+// Recomputes the firmware status (ok, warning, needs rebuild, OpenBIOS, message).
 RUI_API void launcher_model_refresh_bios_status(LauncherModel* model);
+// Sets the firmware path directly (full path; "" = OpenBIOS) and stores it.
 RUI_API void launcher_model_set_bios_path(LauncherModel* model, const char* path);
+// The user picked a firmware file (null or "" = OpenBIOS): adopted, refused,
+// waiting for confirmation, or taken on trial inside the wizard.
 RUI_API void launcher_model_request_bios_path(LauncherModel* model, const char* file);
+// The "Switch BIOS?" confirmation: cancel drops the pick; accept takes it on
+// trial and starts the generate-and-rebuild sequence.
 RUI_API void launcher_model_bios_confirm_cancel(LauncherModel* model);
 RUI_API void launcher_model_bios_confirm_accept(LauncherModel* model);
+// Firmware offered and not OpenBIOS / and not usable / and PLAY must resolve it first.
 RUI_API int launcher_model_bios_applies(const LauncherModel* model);
 RUI_API int launcher_model_bios_missing(const LauncherModel* model);
 RUI_API int launcher_model_bios_blocks_play(const LauncherModel* model);
+// The "BIOS not ready to Play" dialog: open, switch to OpenBIOS, close, generate.
 RUI_API void launcher_model_bios_play_prompt(LauncherModel* model);
 RUI_API void launcher_model_bios_play_use_openbios(LauncherModel* model);
 RUI_API void launcher_model_bios_play_cancel(LauncherModel* model);
 RUI_API void launcher_model_bios_play_generate(LauncherModel* model);
+// A retail firmware needs a rebuild / can be prepared alone / the rebuild may start.
 RUI_API int launcher_model_setup_needs_bios_regen(const LauncherModel* model);
 RUI_API int launcher_model_bios_prepare_available(const LauncherModel* model);
 RUI_API int launcher_model_can_start_bios_regen(const LauncherModel* model);
+// Texts of the firmware preparation step: the game's, else the defaults; never null.
 RUI_API const char* launcher_model_bios_prepare_title(const LauncherModel* model);
 RUI_API const char* launcher_model_bios_prepare_note(const LauncherModel* model);
 RUI_API const char* launcher_model_bios_prepare_button(const LauncherModel* model);
 // Why "Generate & rebuild" cannot start now, or null.
 RUI_API const char* launcher_model_setup_bios_regen_blocker(const LauncherModel* model);
+// The wizard's "Generate & rebuild".
 RUI_API void launcher_model_setup_start_bios_regen(LauncherModel* model);
 
 // [SECTION] Game password

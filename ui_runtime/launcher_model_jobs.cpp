@@ -276,18 +276,27 @@ void launcher_model_pgo_confirm_cancel(LauncherModel* model) {
   if (model) model->pgo_confirm_open = 0;
 }
 
-void launcher_model_pgo_confirm_accept(LauncherModel* model) {
-  if (!model || !model->pgo_optimize) return;
-  model->pgo_confirm_open = 0;
+// Accepting an FMV optimisation: closes its confirmation and starts the job
+// on the current image (needs the callback and an image).
+static void lm_accept_optimize(LauncherModel* model, LauncherJobFn fn, uint8_t* confirm_open,
+                               int kind, const char* no_image, const char* title,
+                               const char* status) {
+  if (!model || !fn) return;
+  *confirm_open = 0;
   if (lm_job_busy(model)) return;
   if (!model->rom_path[0]) {
-    safe_copy(model->job_error, sizeof model->job_error,
-              "Select a disc image before optimizing FMV.");
+    safe_copy(model->job_error, sizeof model->job_error, no_image);
     return;
   }
-  LmJobRequest req = {kJobPgo, 0, model->rom_path, nullptr, "Optimize FMV Playback",
-                      lm_host_text(model->pgo_text, "Optimizing FMV (instrument → train → rebuild)…")};
+  LmJobRequest req = {kind, 0, model->rom_path, nullptr, title, status};
   lm_job_start(model, req);
+}
+
+void launcher_model_pgo_confirm_accept(LauncherModel* model) {
+  if (!model) return;
+  lm_accept_optimize(model, model->pgo_optimize, &model->pgo_confirm_open, kJobPgo,
+                     "Select a disc image before optimizing FMV.", "Optimize FMV Playback",
+                     lm_host_text(model->pgo_text, "Optimizing FMV (instrument → train → rebuild)…"));
 }
 
 void launcher_model_request_fmv_timing_optimize(LauncherModel* model) {
@@ -299,17 +308,11 @@ void launcher_model_fmv_timing_confirm_cancel(LauncherModel* model) {
 }
 
 void launcher_model_fmv_timing_confirm_accept(LauncherModel* model) {
-  if (!model || !model->fmv_timing_optimize) return;
-  model->fmv_timing_confirm_open = 0;
-  if (lm_job_busy(model)) return;
-  if (!model->rom_path[0]) {
-    safe_copy(model->job_error, sizeof model->job_error,
-              "Select a disc image before applying FMV timing.");
-    return;
-  }
-  LmJobRequest req = {kJobFmvTiming, 0, model->rom_path, nullptr, "Apply FMV Timing Opt",
-                      lm_host_text(model->fmv_timing_text, "Regenerating sources and rebuilding…")};
-  lm_job_start(model, req);
+  if (!model) return;
+  lm_accept_optimize(model, model->fmv_timing_optimize, &model->fmv_timing_confirm_open,
+                     kJobFmvTiming, "Select a disc image before applying FMV timing.",
+                     "Apply FMV Timing Opt",
+                     lm_host_text(model->fmv_timing_text, "Regenerating sources and rebuilding…"));
 }
 
 // [SECTION] Toolchain page
@@ -393,6 +396,21 @@ static void lm_job_failed(LauncherModel* model, const char* error, const char* f
   safe_copy(model->job_error, sizeof model->job_error, error[0] ? error : fallback);
 }
 
+// A job that worked on the media or firmware failed: the firmware trial is
+// undone, the reason shown and the wizard reopened when asked to.
+static void lm_media_job_failed(LauncherModel* model, const char* error, const char* fallback) {
+  lm_bios_undo_swap(model);
+  lm_job_failed(model, error, fallback);
+  lm_reopen_wizard(model);
+}
+
+// A disc or build job succeeded: the firmware trial is kept and the media count as prepared.
+static void lm_media_job_done(LauncherModel* model) {
+  lm_bios_commit_swap(model);
+  model->setup_reopen_after_job = 0;
+  model->media_prepared = 1;
+}
+
 // Texts of the jobs that end in a rebuilt game (kinds 1, 3, 4).
 struct LmBuildTexts {
   const char* done;
@@ -440,11 +458,10 @@ static void lm_apply_job_result(LauncherModel* model, int kind, int ok, const ch
         model->job_error[0] = 0;
         safe_copy(model->job_status, sizeof model->job_status,
                   lm_host_text(model->bios_ready_text, "BIOS ready."));
+        lm_reopen_wizard(model);
       } else {
-        lm_bios_undo_swap(model);
-        lm_job_failed(model, error, "BIOS prepare failed.");
+        lm_media_job_failed(model, error, "BIOS prepare failed.");
       }
-      lm_reopen_wizard(model);
       return;
     case kJobRebuild:
     case kJobPgo:
@@ -452,10 +469,8 @@ static void lm_apply_job_result(LauncherModel* model, int kind, int ok, const ch
       LmBuildTexts texts = lm_build_texts(model, kind);
       if (ok && output[0]) {
         safe_copy(model->build_output_path, sizeof model->build_output_path, output);
-        lm_bios_commit_swap(model);
-        model->setup_reopen_after_job = 0;
+        lm_media_job_done(model);
         lm_persist_setup_sidecars(model);
-        model->media_prepared = 1;
         model->job_error[0] = 0;
         safe_copy(model->job_status, sizeof model->job_status, texts.done);
         if (model->relaunch_after_rebuild) {
@@ -463,9 +478,7 @@ static void lm_apply_job_result(LauncherModel* model, int kind, int ok, const ch
           model->launch_action = 3;
         }
       } else {
-        lm_bios_undo_swap(model);
-        lm_job_failed(model, error, texts.failed);
-        lm_reopen_wizard(model);
+        lm_media_job_failed(model, error, texts.failed);
       }
       return;
     }
@@ -478,15 +491,11 @@ static void lm_apply_job_result(LauncherModel* model, int kind, int ok, const ch
           if (!lm_start_rebuild(model)) lm_bios_undo_swap(model);
           return;
         }
-        lm_bios_commit_swap(model);
-        model->setup_reopen_after_job = 0;
-        model->media_prepared = 1;
+        lm_media_job_done(model);
         safe_copy(model->job_status, sizeof model->job_status,
                   lm_host_text(model->disc_ready_text, "Disc ready."));
       } else {
-        lm_bios_undo_swap(model);
-        lm_job_failed(model, error, "Disc prepare failed.");
-        lm_reopen_wizard(model);
+        lm_media_job_failed(model, error, "Disc prepare failed.");
       }
       return;
   }

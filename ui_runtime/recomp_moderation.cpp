@@ -11,13 +11,13 @@
 //   [SECTION] Queries and changes
 
 #include <errno.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <string>
+
+#include "launcher_ini.h"
 #include "recomp_moderation.h"
 
 // [SECTION] Table
@@ -163,53 +163,30 @@ void recomp_moderation_load(const char* folder) {
 
 // [SECTION] Save
 
-// Writes the whole list to f; 0 when every write succeeded.
-static int write_list(FILE* f) {
-  if (fputs(kHeader, f) < 0) return -1;
+// The whole file: the header, then each non-empty section.
+static std::string list_text(void) {
+  std::string out = kHeader;
   for (int level = 1; level <= 2; ++level) {
     int header_done = 0;
     for (int i = 0; i < g_count; ++i) {
       if (g_entries[i].level != level) continue;
-      if (!header_done && fprintf(f, "\n[%s]\n", kSectionNames[level]) < 0) return -1;
+      if (!header_done) out += std::string("\n[") + kSectionNames[level] + "]\n";
       header_done = 1;
-      if (fprintf(f, "%s = %s\n", g_entries[i].id, g_entries[i].label) < 0) return -1;
+      out += std::string(g_entries[i].id) + " = " + g_entries[i].label + "\n";
     }
   }
-  return 0;
+  return out;
 }
 
 int recomp_moderation_save(void) {
   if (!g_loaded || !g_path[0]) return -1;
-  char tmp[kPathSize + 16];
-  int n = snprintf(tmp, sizeof tmp, "%s.tmpXXXXXX", g_path);
-  if (n < 0 || (size_t)n >= sizeof tmp) return -1;
-  int fd = mkstemp(tmp);
-  if (fd < 0) {
-    fprintf(stderr, "[rui] moderation: cannot write %s: %s\n", g_path, strerror(errno));
+  try {
+    std::string text = list_text();
+    return launcher_write_file_atomic(g_path, text.data(), text.size()) ? 0 : -1;
+  } catch (...) {
+    fprintf(stderr, "[rui] moderation: cannot write %s: out of memory\n", g_path);
     return -1;
   }
-  // Keep the permissions of the file being replaced; a new one is 0644.
-  struct stat st;
-  fchmod(fd, stat(g_path, &st) == 0 ? (st.st_mode & 07777) : 0644);
-  FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    close(fd);
-    unlink(tmp);
-    fprintf(stderr, "[rui] moderation: cannot write %s: %s\n", g_path, strerror(errno));
-    return -1;
-  }
-  int failed = write_list(f);
-  if (fflush(f) != 0) failed = -1;
-  if (!failed && fsync(fileno(f)) != 0) failed = -1;
-  if (fclose(f) != 0) failed = -1;
-  if (!failed && rename(tmp, g_path) != 0) failed = -1;
-  if (failed) {
-    int err = errno;
-    unlink(tmp);
-    fprintf(stderr, "[rui] moderation: writing %s failed: %s\n", g_path, strerror(err));
-    return -1;
-  }
-  return 0;
 }
 
 // [SECTION] Queries and changes
