@@ -283,8 +283,8 @@ void emit_call(EmitCtx* cx) {
     return;
   }
 
-  // A register JSR takes its target address before the push, as the 68000 computes it
-  // (JSR 4(A7) calls through what lay above the return address's future slot).
+  // A register JSR computes its target before the push, as the 68000 does: JSR 4(A7)
+  // goes to A7 + 4 as A7 was before the return address went on the stack.
   const int mode = ea_mode(d->src_ea), reg = ea_reg(d->src_ea);
   const bool addressable = mode == 2 || mode == 5 || mode == 6 || (mode == 7 && reg <= 3);
   char addr[kEaTextMax] = "";
