@@ -197,7 +197,7 @@ TEST(EntryJump, EntryWithoutItsOwnInstructionGetsNoGotoAndAnEvent) {
   ASSERT_TRUE(o.ok);
   EXPECT_EQ(o.all_parts.find("goto label_000500"), std::string::npos) << o.all_parts;
   EXPECT_NE(o.all_parts.find("void func_000500(void) {\n  /* $000504 */\n"), std::string::npos);
-  EXPECT_EQ(unsupported_count(kUnsupportedOther), 3);  // the event and the two placeholders
+  EXPECT_EQ(unsupported_count(kUnsupportedOther), 1);  // the event; NOP and RTS translate
   bool found = false;
   for (int i = 0; i < unsupported_event_count(); ++i)
     if (unsupported_event_at(i)->address == 0x500u) found = true;
@@ -219,8 +219,10 @@ TEST(Successor, OverlappingInstructionContinuesAtItsSuccessor) {
   EXPECT_NE(jump, std::string::npos) << o.all_parts;
   EXPECT_LT(cmpi, jump);
   EXPECT_NE(o.all_parts.find("  label_00020A:;\n  /* $00020A */\n"), std::string::npos);
-  // Ordinary straight-line code gets no extra jumps or labels.
-  EXPECT_EQ(count_of(o.all_parts, "goto "), 1);
+  // Ordinary straight-line code gets no extra jumps or labels: the BNE's own goto and the
+  // successor jump are the only ones.
+  EXPECT_EQ(count_of(o.all_parts, "goto "), 2);
+  EXPECT_EQ(count_of(o.all_parts, "goto label_000208;"), 1);
   expect_compiles(dir);
 }
 
