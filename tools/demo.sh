@@ -20,5 +20,6 @@ game="$dist/Games/$name"
 echo
 echo "== $game/$name --frames 120 --ram-dump $demo/ram.bin"
 "$game/$name" --frames 120 --ram-dump "$demo/ram.bin"
-echo "== the game ran; first bytes of its work RAM:"
-od -A x -t x1 -N 16 "$demo/ram.bin"
+# The demo's vertical-blank handler counts frames in the word at $FF0000.
+count=$(od -A n -t u1 -N 2 "$demo/ram.bin" | awk '{print $1 * 256 + $2}')
+echo "== the game ran; its vertical-blank handler counted $count interrupts"

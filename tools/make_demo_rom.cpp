@@ -15,9 +15,10 @@ int main(int argc, char** argv) {
       .reset(0x00FFFE00, 0x00000200)
       .vector(30, 0x00000240)  // level-6 interrupt (vertical blank)
       .words(0x200, {
+                        0x46FC, 0x2300,          // MOVE    #$2300,SR (allow level 6)
                         0x2E7C, 0x00FF, 0xFE00,  // MOVEA.L #$00FFFE00,A7
                         0x4EB9, 0x0000, 0x0220,  // JSR     $000220
-                        0x60F8,                  // BRA.S   $000206 (back to the JSR)
+                        0x60F8,                  // BRA.S   $00020A (back to the JSR)
                     })
       .words(0x220, {
                         0x7000,                  // MOVEQ   #0,D0

@@ -56,7 +56,12 @@ TEST(BuildGame, StagedToolsBuildAndInstallAPlayableGame) {
   const std::string ram = dir.file("ram.bin");
   rc = run({game + "/BrenmarOstel", "--frames", "30", "--ram-dump", ram}, game, dir.file("game.log"));
   EXPECT_EQ(rc, 0) << vt::read_file(dir.file("game.log"));
-  EXPECT_EQ(vt::read_file(ram).size(), 65536u);
+  std::string dump = vt::read_file(ram);
+  ASSERT_EQ(dump.size(), 65536u);
+  // The demo's vertical-blank handler adds 1 to the word at $FF0000 each frame.
+  int count = (static_cast<uint8_t>(dump[0]) << 8) | static_cast<uint8_t>(dump[1]);
+  EXPECT_GE(count, 25);
+  EXPECT_LE(count, 30);
 }
 
 }  // namespace
