@@ -165,8 +165,8 @@ const char* const kHybridNames[kHybridClasses] = {
 HybridClass classify_hybrid(uint32_t base, const RomImage* rom, const uint32_t* entries,
                             int count) {
   if (u32_sorted_contains(entries, count, base)) return kFnEntry;
-  if (base + 1 < rom->size && rom->data[base] == 0x60 && rom->data[base + 1] == 0x00)
-    return kBraW;
+  // The base can wrap below address 0 (an odd JMP near the start): a word read checks it.
+  if (rom_read16(rom, base) == 0x6000) return kBraW;
   for (uint32_t i = 0; i < 8; ++i) {
     uint32_t w = rom_read16(rom, base + 2 * i);
     if (w == kRomOutside) break;

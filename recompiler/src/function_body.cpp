@@ -87,7 +87,7 @@ bool probe_duff_table(const RomImage* rom, const DecodedInsn* prev, const Decode
   const uint32_t table_m = prev->address + 2 + static_cast<uint32_t>(static_cast<int8_t>(em & 0xFF));
   const uint32_t start = jmp->address + 2 + static_cast<uint32_t>(static_cast<int8_t>(ej & 0xFF));
   if (table_m != start || start != jmp->address + jmp->length || (start & 1) ||
-      start + 4 > rom->size)
+      !(start < rom->size && rom->size - start >= 4))
     return false;
   uint32_t limit = start + 64;
   uint32_t targets[32];

@@ -420,4 +420,32 @@ TEST(AuditLog, ClassifiesInterpreterFallbacksByTheirBase) {
   audit_reset();
 }
 
+TEST(AuditLog, BasesAtTheEdgesOfTheImageAreClassifiedWithoutReadingOutside) {
+  // An odd JMP (d8,PC,Xn) at $00007D with d8 = -128 has its base at $FFFFFFFF; a base on
+  // the last byte has no whole word. Neither is a BRA.W trampoline.
+  vt::CartImage cart(0x800);
+  cart.byte(0x7FF, 0x60);
+  RomImage rom = rom_view(cart);
+  vt::TempDir dir;
+  const std::string dispatch = dir.file("t_dispatch.c");
+  const uint32_t entries[] = {0x200};
+  struct Case {
+    uint32_t base;
+    const char* line;
+  } const kCases[] = {
+      {0xFFFFFFFFu, "$00007D  in func $00007D  base $FFFFFFFF  kind=fallback_hybrid/INTERIOR_UNRESOLVED\n"},
+      {0x7FFu, "$00007D  in func $00007D  base $0007FF  kind=fallback_hybrid/INTERIOR_UNRESOLVED\n"},
+  };
+  for (const Case& c : kCases) {
+    audit_reset();
+    audit_add_site(0x7D, 0x7D, c.base, kAuditFallbackHybrid, 0);
+    testing::internal::CaptureStdout();
+    dispatch_audit_write(dispatch.c_str(), &rom, entries, 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(vt::read_file(dir.file("t_dispatch_audit.log")).find(c.line), std::string::npos)
+        << c.line;
+  }
+  audit_reset();
+}
+
 }  // namespace

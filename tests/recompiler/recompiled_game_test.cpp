@@ -52,6 +52,37 @@ TEST(RandomCartridges, AlwaysGiveCompilableC) {
   }
 }
 
+TEST(HostileCartridges, NeverCrashAndGiveCompilableC) {
+  struct Case {
+    const char* name;
+    vt::CartImage cart;
+  };
+  std::vector<Case> cases;
+  {
+    // An odd vector into the vector table: JMP (-128,PC,D0.W) at $00007D, whose table
+    // base wraps below address 0.
+    vt::CartImage cart(0x800);
+    cart.words(0x200, {0x4E75}).reset(0x00FFFE00, 0x200).vector(2, 0x7D);
+    cart.byte(0x7D, 0x4E).byte(0x7E, 0xFB).byte(0x7F, 0x00).byte(0x80, 0x80);
+    cases.push_back({"odd indexed jump below the table", cart});
+  }
+  {
+    // Odd-sized image whose reset entry is its last byte and whose vectors are odd.
+    vt::CartImage cart(0x801);
+    cart.reset(0x00FFFE00, 0x800);
+    for (int v = 2; v < 64; ++v) cart.vector(v, 0x201 + 2u * static_cast<uint32_t>(v));
+    for (uint32_t a = 0x200; a < 0x800; a += 2) cart.word(a, 0x4EFB);
+    cases.push_back({"odd entries into indexed jumps", cart});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vt::TempDir dir;
+    vt::RunResult r = recompile(dir, c.cart, false);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(vt::syntax_check_c(generated_sources(dir)), "");
+  }
+}
+
 // Compiles every generated file with the headless runtime into dir/game.
 std::string link_game(const vt::TempDir& dir) {
   return vt::compile_c(generated_sources(dir), dir.file("game"), {"-O0", VT_GAME_RUNTIME_LIB});
@@ -75,8 +106,7 @@ TEST(RecompiledGame, RunsHeadlessForTheFramesAskedFor) {
   EXPECT_EQ(vt::read_file(dir.file("ram.bin")).size(), 0x10000u);
 }
 
-// Needs the per-instruction emitters: enable once they replace the placeholder.
-TEST(RecompiledGame, DISABLED_OverlappingInstructionContinuesAtItsSuccessor) {
+TEST(RecompiledGame, OverlappingInstructionContinuesAtItsSuccessor) {
   vt::CartImage cart(0x8000);
   // $200: tst.w d1; bne.s $208; moveq #1,d0; cmpi.w #$7002,d0 (hides moveq #2,d0); rts
   cart.words(0x200, {0x4A41, 0x6604, 0x7001, 0x0C40, 0x7002, 0x4E75});
