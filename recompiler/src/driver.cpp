@@ -83,6 +83,14 @@ std::string driver_output_prefix(const char* configured, const char* rom_path) {
   return name;
 }
 
+bool driver_prefix_usable(const std::string& prefix) {
+  for (char ch : prefix) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == '"' || is_separator(ch)) return false;
+  }
+  return true;
+}
+
 std::string driver_annotations_path(const char* configured, const char* rom_path) {
   if (configured && configured[0]) return configured;
   std::string path = rom_path ? rom_path : "";
@@ -190,6 +198,13 @@ int calvosk_main(int argc, char** argv) {
   if (std::strcmp(run.config.output_prefix, "morrow") == 0) g_jmp_table_tail_call = 0;
 
   std::string prefix = driver_output_prefix(run.config.output_prefix, opts.rom_path);
+  if (!driver_prefix_usable(prefix)) {
+    std::fprintf(stderr,
+                 "[Calvosk] Output prefix '%s' cannot name the generated files (it holds a quote,"
+                 " a path separator or a control character); set output_prefix in game.toml\n",
+                 prefix.c_str());
+    return finish(&run, 1);
+  }
   std::string annotations_path = driver_annotations_path(run.config.annotations, opts.rom_path);
   if (annotations_load(&run.annotations, annotations_path.c_str()))
     std::printf("[Calvosk] Annotations: %d entries from %s\n", run.annotations.count,

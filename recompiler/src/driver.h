@@ -25,6 +25,9 @@ bool driver_scan_args(int argc, char** argv, DriverOptions* opts);
 /// The configured prefix when not empty, else the ROM file name without its extension,
 /// cut to 127 characters, blanks turned into '_'.
 std::string driver_output_prefix(const char* configured, const char* rom_path);
+/// True when the prefix can stand in the generated file names and in their #include lines:
+/// no '"', '/', '\\' or control character.
+bool driver_prefix_usable(const std::string& prefix);
 /// The configured annotations path when not empty, else the ROM path without its
 /// extension followed by "_annotations.csv".
 std::string driver_annotations_path(const char* configured, const char* rom_path);

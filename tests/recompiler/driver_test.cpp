@@ -248,6 +248,10 @@ TEST(DriverRun, OutputProblemsFailTheRun) {
   // The cycles file cannot replace a folder of the same name.
   fs::create_directories(dir.file("blocked/rom_cycles.c"));
   ASSERT_TRUE(vt::write_file(dir.file("plain.toml"), kRamLayout));
+  // Prefixes that cannot stand in '#include "<prefix>_decls.h"' nor name a file in the folder.
+  ASSERT_TRUE(vt::CartImage().write(dir.file("My \"Game\".bin")));
+  ASSERT_TRUE(vt::write_file(dir.file("slash.toml"), std::string("[game]\noutput_prefix = 'a/b'\n") + kRamLayout));
+  ASSERT_TRUE(vt::write_file(dir.file("newline.toml"), std::string("[game]\noutput_prefix = \"a\\nb\"\n") + kRamLayout));
 
   struct Case {
     const char* name;
@@ -261,6 +265,14 @@ TEST(DriverRun, OutputProblemsFailTheRun) {
       {"cycles file cannot be written",
        {dir.file("rom.bin"), "--game", dir.file("plain.toml"), "--output-dir", dir.file("blocked")},
        "[Calvosk] Could not write " + dir.file("blocked") + "/rom_cycles.c"},
+      {"quote in the ROM name", {dir.file("My \"Game\".bin"), "--output-dir", dir.file("q")},
+       "[Calvosk] Output prefix 'My_\"Game\"' cannot name the generated files"},
+      {"separator in the configured prefix",
+       {dir.file("rom.bin"), "--game", dir.file("slash.toml"), "--output-dir", dir.file("q")},
+       "[Calvosk] Output prefix 'a/b' cannot name the generated files"},
+      {"line break in the configured prefix",
+       {dir.file("rom.bin"), "--game", dir.file("newline.toml"), "--output-dir", dir.file("q")},
+       "[Calvosk] Output prefix 'a\nb' cannot name the generated files"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,6 +282,7 @@ TEST(DriverRun, OutputProblemsFailTheRun) {
     EXPECT_FALSE(vt::contains(r.out, "Done."));
   }
   EXPECT_FALSE(fs::exists(dir.file("blocked/rom_layout.c")));
+  EXPECT_FALSE(fs::exists(dir.file("q")));  // refused before anything was written
   // No temporary left: generated files are renamed into place or removed.
   for (const auto& f : fs::directory_iterator(dir.file("blocked"))) {
     const std::string name = f.path().filename().string();
