@@ -166,34 +166,40 @@ make_code_cart() {
     m68k-linux-gnu-nm -n "$dir/code.elf" >"$dir/code.syms"
 }
 
-# Tiles the code to $1 KiB into $2.bin / $2.toml and recompiles it into $2-gen
-# under /usr/bin/time -v (report in $2.time, log in $2.log).
+# For benchmark $1: tiles the code to $2 KiB into $3.bin / $3.toml and
+# recompiles it into $3-gen under /usr/bin/time -v (report in $3.time, log in
+# $3.log). A failure is recorded in the table and returns 1.
 recompile_image() {
-    local kib=$1 base=$2
-    "$build/tools/code_image" tile "$work/image/code.bin" "$work/image/code.syms" $((kib * 1024)) \
-        "$base.bin" "$base.toml" >/dev/null
-    /usr/bin/time -v -o "$base.time" "$build/bin/vorbel-recompiler" "$base.bin" --game "$base.toml" \
-        --output-dir "$base-gen" >"$base.log" 2>&1
+    local name=$1 kib=$2 base=$3
+    say "$name: recompiling"
+    if "$build/tools/code_image" tile "$work/image/code.bin" "$work/image/code.syms" $((kib * 1024)) \
+            "$base.bin" "$base.toml" >"$base.log" 2>&1 &&
+        /usr/bin/time -v -o "$base.time" "$build/bin/vorbel-recompiler" "$base.bin" --game "$base.toml" \
+            --output-dir "$base-gen" >>"$base.log" 2>&1; then
+        return 0
+    fi
+    row "$name" status "failed: $(tail -n 1 "$base.log")" -
+    return 1
+}
+
+# Size in MiB of the C files and headers in folder $1.
+generated_mib() {
+    cat "$1"/*.c "$1"/*.h | wc -c | awk '{ printf "%.1f\n", $1 / 1048576 }'
 }
 
 # [SECTION] 2. Recompiler throughput
 
 bench_recompile() {
     local base=$work/recompile name="recompile/${image_kib} KiB image"
-    say "$name: recompiling"
-    if ! recompile_image "$image_kib" "$base"; then
-        row "$name" status "failed: $(tail -n 1 "$base.log")" -
-        return
-    fi
-    local secs kb bytes funcs
+    recompile_image "$name" "$image_kib" "$base" || return 0
+    local secs kb funcs
     secs=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0;
         for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.2f\n", s }' "$base.time")
     kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$base.time")
-    bytes=$(cat "$base-gen"/*.c "$base-gen"/*.h | wc -c)
     funcs=$(sed -n 's/.*Final function count after boundary splitting: \([0-9]*\).*/\1/p' "$base.log")
     row "$name" "time" "$secs" s
     row "$name" "peak memory" "$(awk -v k="$kb" 'BEGIN { printf "%.0f\n", k / 1024 }')" MiB
-    row "$name" "generated C" "$(awk -v b="$bytes" 'BEGIN { printf "%.1f\n", b / 1048576 }')" MiB
+    row "$name" "generated C" "$(generated_mib "$base-gen")" MiB
     row "$name" "functions" "${funcs:--}" -
     row "$name" "input per second" "$(awk -v k="$image_kib" -v s="$secs" 'BEGIN { printf "%.0f\n", (s > 0 ? k / s : 0) }')" KiB/s
     rm -rf "$base-gen"
@@ -215,15 +221,11 @@ compile_all() {
 
 bench_build() {
     local base=$work/build name="build/${build_kib} KiB image"
-    say "$name: recompiling"
-    if ! recompile_image "$build_kib" "$base"; then
-        row "$name" status "failed: $(tail -n 1 "$base.log")" -
-        return
-    fi
+    recompile_image "$name" "$build_kib" "$base" || return 0
     local files one all
     files=$(ls "$base-gen"/*.c | wc -l)
     row "$name" "generated files" "$files" -
-    row "$name" "generated C" "$(cat "$base-gen"/*.c "$base-gen"/*.h | wc -c | awk '{ printf "%.1f\n", $1 / 1048576 }')" MiB
+    row "$name" "generated C" "$(generated_mib "$base-gen")" MiB
     say "$name: compiling $files files with 1 job"
     one=$(wall compile_all 1) || one=failed
     say "$name: compiling $files files with $jobs jobs"
