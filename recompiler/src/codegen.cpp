@@ -140,28 +140,6 @@ bool decode_at(const RomImage* rom, uint32_t addr, DecodedInsn* insn) {
   return addr < rom->size && decode_insn(rom, addr, insn);
 }
 
-// True when the instruction makes its function track the stack-skip count.
-bool adjusts_stack(const DecodedInsn* d) {
-  switch (d->mnemonic) {
-    case MN_PEA:
-      return true;
-    case MN_ADDA:
-    case MN_ADDQ:
-      return d->src_ea == 0x0F && d->size == SZ_LONG && d->imm != 0 && d->imm % 4 == 0;
-    case MN_MOVE:
-      return d->size == SZ_LONG && (d->src_ea == EA_POSTINC_A7 || d->dst_ea == EA_PREDEC_A7);
-    case MN_MOVEA:
-      return d->size == SZ_LONG && d->src_ea == EA_POSTINC_A7;
-    case MN_MOVEM: {
-      if (d->size != SZ_LONG || ea_reg(d->src_ea) != 7) return false;
-      const bool to_regs = (d->words[0] & 0x0400) != 0;
-      return (to_regs && ea_mode(d->src_ea) == 3) || (!to_regs && ea_mode(d->src_ea) == 4);
-    }
-    default:
-      return false;
-  }
-}
-
 // MOVE #imm,SR (mask <= 5); TST.B; Bcc back to the TST; RTS: a wait for the vertical blank.
 bool is_vblank_wait(const RomImage* rom, const U32List* body) {
   if (body->count != 4) return false;
@@ -234,7 +212,7 @@ void emit_body(FILE* out, const EmitContext* cx, uint32_t g, const U32List* body
   const uint32_t last_addr = body->items[body->count - 1];
   if (!decode_at(rom, last_addr, &last)) return;
   switch (last.mnemonic) {
-    case MN_JMP: case MN_BRA: case MN_RTS: case MN_RTE: case MN_STOP: case MN_RTR:
+    case MN_JMP: case MN_BRA: case MN_RTS: case MN_RTE: case MN_RTR:
     case MN_ILLEGAL:
       return;
     default:
@@ -313,7 +291,7 @@ void emit_host(FILE* out, const EmitContext* cx, uint32_t g) {
   bool tracking = false;
   for (int i = 0; i < body.count && !tracking; ++i) {
     DecodedInsn d;
-    if (decode_at(rom, body.items[i], &d) && adjusts_stack(&d)) tracking = true;
+    if (decode_at(rom, body.items[i], &d) && emit_insn_moves_stack(&d)) tracking = true;
   }
   if (tracking) std::fputs("  int _sp_popped = g_split_sp_popped;\n  g_split_sp_popped = 0;\n", out);
   if (g == 0x000B64) std::fputs("  g_dbg_b64_count++;\n", out);

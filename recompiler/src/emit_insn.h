@@ -17,3 +17,8 @@
 void emit_insn(FILE* out, const RomImage* rom, const DecodedInsn* insn, const U32List* labels,
                uint8_t* flow_ended, int stack_tracking, const char* func_name,
                uint32_t func_entry);
+
+/// True when the instruction changes A7 in a way the stack-skip count must follow (pushes,
+/// pops, LEA/ADDA/SUBA/ADDQ/SUBQ on A7, LINK/UNLK, loads of A7, RTR's CCR pop): a function
+/// holding one declares `_sp_popped` and passes stack_tracking = 1.
+bool emit_insn_moves_stack(const DecodedInsn* insn);

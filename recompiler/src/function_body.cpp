@@ -248,7 +248,6 @@ bool collect_function_body(const RomImage* rom, uint32_t entry, U32List* body, U
           break;
         case MN_RTS:
         case MN_RTE:
-        case MN_STOP:
         case MN_RTR:
         case MN_ILLEGAL:
           stop = true;

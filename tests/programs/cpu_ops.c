@@ -89,8 +89,20 @@ OPTEST(t_scc, "        sgt     %d0\n        sls     %d1\n        add.b   %d1,%d0
 struct optest_row {
     const char *name;
     optest fn;
-    int count_operand; /* b is a shift or bit count: use the count grid */
+    int grid;          /* operand grid, GRID_ below */
+    u16 undefined;     /* condition codes the 68000 manual leaves undefined */
 };
+
+/* Operand grids. Where qemu's 68000 model and the processor disagree, the rows stay on
+ * operands both agree on and m68k-conformance checks the rest against the
+ * single-instruction vectors: ASR by a count between the width and 63 (qemu sets C and X
+ * from the sign, the vectors clear them), and BCD digits above 9 (qemu's decimal adjust
+ * differs). */
+enum { GRID_VALUES, GRID_COUNTS, GRID_BCD, GRID_ASR_COUNTS };
+
+/* N and Z are undefined after a division overflow (V set); N and V after BCD. */
+#define UNDEF_DIV 0x100
+#define UNDEF_BCD 0x0A
 
 static const struct optest_row s_tests[] = {
     {"negx.b", t_negx_b, 0}, {"negx.w", t_negx_w, 0}, {"negx.l", t_negx_l, 0},
@@ -102,9 +114,9 @@ static const struct optest_row s_tests[] = {
     {"roxr.b", t_roxr_b, 1}, {"roxr.w", t_roxr_w, 1}, {"roxr.l", t_roxr_l, 1},
     {"roxl/roxr #", t_roxl_i, 0}, {"rol.b", t_rol_b, 1}, {"ror.l", t_ror_l, 1},
     {"lsl.l", t_lsl_l, 1}, {"lsr.w", t_lsr_w, 1}, {"asl.b", t_asl_b, 1},
-    {"asl.l", t_asl_l, 1}, {"asr.w", t_asr_w, 1}, {"asr.l", t_asr_l, 1},
-    {"divu", t_divu, 0}, {"divs", t_divs, 0}, {"mulu", t_mulu, 0}, {"muls", t_muls, 0},
-    {"abcd", t_abcd, 0}, {"sbcd", t_sbcd, 0}, {"nbcd", t_nbcd, 0},
+    {"asl.l", t_asl_l, 1}, {"asr.w", t_asr_w, GRID_ASR_COUNTS}, {"asr.l", t_asr_l, GRID_ASR_COUNTS},
+    {"divu", t_divu, 0, UNDEF_DIV}, {"divs", t_divs, 0, UNDEF_DIV}, {"mulu", t_mulu, 0}, {"muls", t_muls, 0},
+    {"abcd", t_abcd, GRID_BCD, UNDEF_BCD}, {"sbcd", t_sbcd, GRID_BCD, UNDEF_BCD}, {"nbcd", t_nbcd, GRID_BCD, UNDEF_BCD},
     {"bchg", t_bchg, 1}, {"bset mem", t_bset_m, 1}, {"btst", t_btst, 1},
     {"cmpm.b same", t_cmpm_same, 0}, {"cmpm.w", t_cmpm_w, 0}, {"tas", t_tas, 0},
     {"movep", t_movep, 0}, {"ori ccr", t_ori_ccr, 0}, {"andi ccr", t_andi_ccr, 0},
@@ -120,14 +132,42 @@ static const u32 s_values[] = {
 
 static const u32 s_counts[] = { 0, 1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 63, 64, 65 };
 
+static const u32 s_asr_counts[] = { 0, 1, 2, 7, 8, 9, 15, 16, 64, 65, 66, 72 };
+
+static const u32 s_bcd[] = { 0x00, 0x01, 0x09, 0x10, 0x19, 0x45, 0x50, 0x99, 0x1299, 0x98, 0x55, 0x90,
+                             0x09, 0x81, 0xFF00, 0x37, 0x64, 0x99999999u };
+
 static const u32 s_ccrs[] = { 0x00, 0x1F, 0x10, 0x04, 0x11, 0x0E };
+
+/* The b operand of row `grid` at index j, and how many there are. */
+static int grid_size(int grid)
+{
+    switch (grid) {
+    case GRID_COUNTS: return (int)(sizeof s_counts / sizeof s_counts[0]);
+    case GRID_ASR_COUNTS: return (int)(sizeof s_asr_counts / sizeof s_asr_counts[0]);
+    case GRID_BCD: return (int)(sizeof s_bcd / sizeof s_bcd[0]);
+    default: return (int)(sizeof s_values / sizeof s_values[0]);
+    }
+}
+
+static u32 grid_value(int grid, int j)
+{
+    switch (grid) {
+    case GRID_COUNTS: return s_counts[j];
+    case GRID_ASR_COUNTS: return s_asr_counts[j];
+    case GRID_BCD: return s_bcd[j];
+    default: return s_values[j];
+    }
+}
 
 int main(void)
 {
-    const int nv = (int)(sizeof s_values / sizeof s_values[0]);
     for (unsigned t = 0; t < sizeof s_tests / sizeof s_tests[0]; t++) {
         const struct optest_row *row = &s_tests[t];
-        int nb = row->count_operand ? (int)(sizeof s_counts / sizeof s_counts[0]) : nv;
+        /* a comes from the value grid, or the BCD grid for the BCD rows */
+        int agrid = row->grid == GRID_BCD ? GRID_BCD : GRID_VALUES;
+        int nv = grid_size(agrid);
+        int nb = grid_size(row->grid);
         u32 h = 0x2545F491u;
         u32 first = 0;
         u16 first_ccr = 0;
@@ -135,9 +175,13 @@ int main(void)
             for (int j = 0; j < nb; j++)
                 for (unsigned k = 0; k < sizeof s_ccrs / sizeof s_ccrs[0]; k++) {
                     u16 ccr = 0;
-                    u32 b = row->count_operand ? s_counts[j] : s_values[j];
-                    u32 r = row->fn(s_values[i], b, s_ccrs[k], &ccr);
+                    u32 b = grid_value(row->grid, j);
+                    u32 r = row->fn(grid_value(agrid, i), b, s_ccrs[k], &ccr);
                     ccr &= 0xFFu; /* the system byte differs between user and supervisor mode */
+                    if (row->undefined == UNDEF_DIV && (ccr & 0x02u))
+                        ccr &= (u16)~0x0Cu;
+                    else if (row->undefined != UNDEF_DIV)
+                        ccr &= (u16)~row->undefined;
                     if (i == 12 && j == 3 && k == 1) {
                         first = r;
                         first_ccr = ccr;
