@@ -38,7 +38,7 @@ int lps_streq_ci(const char* a, const char* b) {
 }
 
 // Start of the last path component (after the last '/' or '\\').
-static const char* lm_base_name(const char* path) {
+const char* lm_base_name(const char* path) {
   const char* base = path;
   for (const char* p = path; *p; ++p)
     if (*p == '/' || *p == '\\') base = p + 1;
@@ -74,11 +74,16 @@ void safe_copy(char* buf, size_t size, const char* text) {
 
 int lm_write_sidecar_in_dir(const char* dir, const char* name, const char* text) {
   if (!name || !*name) return 0;
-  if (!text) text = "";
-  if (strpbrk(text, "\r\n")) {
+  if (text && strpbrk(text, "\r\n")) {
     fprintf(stderr, "[launcher] refusing to store a path with a line break in %s\n", name);
     return 0;
   }
+  return lm_write_sidecar_text(dir, name, text);
+}
+
+int lm_write_sidecar_text(const char* dir, const char* name, const char* text) {
+  if (!name || !*name) return 0;
+  if (!text) text = "";
   std::string path;
   if (dir && *dir) {
     path = dir;
@@ -174,9 +179,21 @@ int lm_copy_file(const char* src, const char* dst) {
   return ok;
 }
 
+// Folder the tests put in place of the program's own folder; empty = none.
+static char g_exe_dir_override[PATH_MAX];
+
+void lm_set_exe_dir_override(const char* dir) {
+  safe_copy(g_exe_dir_override, sizeof g_exe_dir_override, dir);
+}
+
 int lm_exe_dir(char* buf, size_t size) {
   if (!buf || size == 0) return 0;
   buf[0] = 0;
+  if (g_exe_dir_override[0]) {
+    if (strlen(g_exe_dir_override) >= size) return 0;
+    memcpy(buf, g_exe_dir_override, strlen(g_exe_dir_override) + 1);
+    return 1;
+  }
   char exe[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n <= 0) return 0;
@@ -266,12 +283,7 @@ const char* launcher_model_disc_suggested_name(const LauncherModel* model, int i
 }
 
 int launcher_model_disc_ready(const LauncherModel* model, int index) {
-  const char* path = launcher_model_disc_path(model, index);
-  if (!*path) return 0;
-  FILE* f = fopen(path, "rb");
-  if (!f) return 0;
-  fclose(f);
-  return 1;
+  return lm_regular_file(launcher_model_disc_path(model, index));
 }
 
 int launcher_model_discs_ready_count(const LauncherModel* model) {
@@ -286,10 +298,7 @@ int launcher_model_discs_ready_count(const LauncherModel* model) {
 void lm_persist_cart_rom(const LauncherModel* model) {
   if (!model || model->setup_wizard_offered || model->disc_count > 1) return;
   if (model->profile && model->profile->disc_console) return;
-  if (!model->rom_path[0]) return;
-  FILE* f = fopen(model->rom_path, "rb");
-  if (!f) return;
-  fclose(f);
+  if (!lm_regular_file(model->rom_path)) return;
   // Every expected digest must have matched; no expected digest counts as verified.
   bool want_crc = model->has_expected_crc32;
   bool want_sha256 = model->expected_sha256 && model->expected_sha256_count > 0;
@@ -307,11 +316,11 @@ void lm_persist_cart_rom(const LauncherModel* model) {
   }
   const char* name =
       (model->rom_cache_name && *model->rom_cache_name) ? model->rom_cache_name : "rom.cfg";
-  lm_write_sidecar_in_dir(nullptr, name, full);
+  lm_store_sidecar(nullptr, name, full);
   char dir[260];
   char path[1100];
   if (lm_exe_dir(dir, sizeof dir) && lm_cache_candidate_path(dir, name, path, sizeof path))
-    lm_write_sidecar_in_dir(nullptr, path, full);
+    lm_store_sidecar(nullptr, path, full);
   free(full);
 }
 

@@ -7,6 +7,9 @@
 //   [SECTION] System profiles
 //   [SECTION] Launcher model record
 //   [SECTION] Record size, commit, ROM and disc accessors
+//   [SECTION] Media: ROM selection, discs, sidecars
+//   [SECTION] Background jobs and setup gates
+//   [SECTION] Firmware status, selection and preparation
 //   [SECTION] Game password
 //   [SECTION] Option operations
 //   [SECTION] Small file and text helpers
@@ -451,7 +454,7 @@ RUI_API const char* launcher_model_disc_label(LauncherModel* model, int index);
 RUI_API const char* launcher_model_disc_path(const LauncherModel* model, int index);
 // File-name part of the host's suggested path of disc index; "" out of range.
 RUI_API const char* launcher_model_disc_suggested_name(const LauncherModel* model, int index);
-// 1 when disc index has a path that opens for reading.
+// 1 when disc index has a path that names an existing regular file.
 RUI_API int launcher_model_disc_ready(const LauncherModel* model, int index);
 // How many discs of the set are ready.
 RUI_API int launcher_model_discs_ready_count(const LauncherModel* model);
@@ -463,6 +466,120 @@ RUI_API const char* launcher_model_effective_rom_path(const LauncherModel* model
 RUI_API int launcher_model_rom_verified(const LauncherModel* model);
 // Stores the verified cartridge ROM's full path in the ROM cache file (at commit).
 void lm_persist_cart_rom(const LauncherModel* model);
+
+// [SECTION] Media: ROM selection, discs, sidecars
+
+// Makes path the current ROM or disc image (null or "" = none): stores it,
+// shows its name and size, checks it against the expected digests, matches
+// the disc slot, identifies the disc and refreshes what depends on the image.
+// A subchannel file (".sbi") is handed to the game to pair with the image.
+RUI_API void launcher_model_set_rom(LauncherModel* model, const char* path);
+// Selects disc slot i and makes its path the current image.
+RUI_API void launcher_model_select_disc(LauncherModel* model, int i);
+// Sets the user's path of disc i (a ".sbi" goes through the game first).
+RUI_API void launcher_model_set_disc_path(LauncherModel* model, int i, const char* path);
+// Locates the other discs of a set from the first located one by their file
+// names ("Disc 1" -> "Disc 2", "cd1" -> "cd2"); returns how many it stored.
+RUI_API int launcher_model_autofill_sibling_discs(LauncherModel* model);
+// 1 when the current disc may be used for net play (verified with a digest).
+RUI_API int launcher_model_netplay_disc_ok(const LauncherModel* model);
+// 1 when path names a subchannel file: more than 3 characters ending in ".sbi" (any case).
+int lm_is_sbi_path(const char* path);
+// 1 when path names an existing regular file.
+int lm_regular_file(const char* path);
+// Absolute form of path ("" stays ""), "." and ".." folded; path unchanged
+// when the result would not fit. Result at most size - 1 characters.
+void lm_full_path(const char* path, char* out, size_t size);
+// Writes one sidecar value: like lm_write_sidecar_in_dir, except that a text
+// holding a line break removes the file (it could not be read back as one line).
+int lm_store_sidecar(const char* dir, const char* name, const char* text);
+// Stores the setup media (rom.cfg, disc.cfg, bios.cfg) in the current
+// folder, beside the program and beside the last build, then tells the game
+// through its persist callbacks. A null model removes the files.
+void lm_persist_setup_sidecars(const LauncherModel* model);
+// First line of the cache file name (current folder, then beside the
+// program) when it names an existing file; 1 with the path in out (1,024 bytes).
+int lm_try_cached_rom_name(const char* name, char* out);
+// Tests only: makes lm_exe_dir answer dir (null restores /proc/self/exe).
+void lm_set_exe_dir_override(const char* dir);
+
+// [SECTION] Background jobs and setup gates
+
+// Progress function handed to the game's job callbacks; ignores any job
+// pointer other than the current job's and reports after the job ended.
+void prep_progress_cb(void* job, float value, const char* text);
+// 1 while a job's worker thread has not finished (whichever model started it).
+int lm_job_worker_busy(void);
+// Tests only: the next job start fails as if no thread could be created.
+void lm_job_fail_next_thread_for_test(void);
+
+// Starters: each refuses while any job runs (for any model) and needs its callback.
+// Prepares the disc image at path (selected first) on the job thread.
+RUI_API void launcher_model_start_prepare_disc(LauncherModel* model, const char* path);
+// Rebuilds the game from the current image (for the built game to call).
+RUI_API void launcher_model_start_rebuild(LauncherModel* model);
+// Compiles the selected firmware file into the build.
+RUI_API void launcher_model_begin_bios_prepare(LauncherModel* model);
+// The "Optimize FMV Playback?" confirmation: open, cancel, accept (starts the job).
+RUI_API void launcher_model_request_pgo_optimize(LauncherModel* model);
+RUI_API void launcher_model_pgo_confirm_cancel(LauncherModel* model);
+RUI_API void launcher_model_pgo_confirm_accept(LauncherModel* model);
+// The "Apply FMV Timing Opt?" confirmation: open, cancel, accept (starts the job).
+RUI_API void launcher_model_request_fmv_timing_optimize(LauncherModel* model);
+RUI_API void launcher_model_fmv_timing_confirm_cancel(LauncherModel* model);
+RUI_API void launcher_model_fmv_timing_confirm_accept(LauncherModel* model);
+// The toolchain page's Next/Update: keeps a usable toolchain or installs one.
+RUI_API void launcher_model_start_ensure_toolchain(LauncherModel* model);
+// Keeps the installed toolchain although an update exists, and moves on.
+RUI_API void launcher_model_skip_toolchain_update(LauncherModel* model);
+// Applies a finished job's result and moves the progress display; cheap,
+// never blocks, safe to call every frame whether or not a job runs.
+RUI_API void launcher_model_poll_prepare_disc(LauncherModel* model);
+// 1 when the toolchain page may be left (or an install can start).
+RUI_API int launcher_model_can_advance_toolchain(const LauncherModel* model);
+// 1 when the wizard only asks to confirm the media instead of preparing them.
+RUI_API int launcher_model_setup_media_confirm_only(const LauncherModel* model);
+// 1 when the wizard may close: media set, located, prepared and accepted, firmware OK.
+RUI_API int launcher_model_can_finish_setup(const LauncherModel* model);
+// Stores the media and closes the wizard when launcher_model_can_finish_setup holds.
+RUI_API void launcher_model_finish_setup(LauncherModel* model);
+// 1 when PLAY may start the game: media readable and verified, firmware OK, no job.
+RUI_API int launcher_model_can_launch(const LauncherModel* model);
+
+// [SECTION] Firmware status, selection and preparation
+
+// Recomputes the firmware status (ok, warning, needs rebuild, OpenBIOS, message).
+RUI_API void launcher_model_refresh_bios_status(LauncherModel* model);
+// Sets the firmware path directly (full path; "" = OpenBIOS) and stores it.
+RUI_API void launcher_model_set_bios_path(LauncherModel* model, const char* path);
+// The user picked a firmware file (null or "" = OpenBIOS): adopted, refused,
+// waiting for confirmation, or taken on trial inside the wizard.
+RUI_API void launcher_model_request_bios_path(LauncherModel* model, const char* file);
+// The "Switch BIOS?" confirmation: cancel drops the pick; accept takes it on
+// trial and starts the generate-and-rebuild sequence.
+RUI_API void launcher_model_bios_confirm_cancel(LauncherModel* model);
+RUI_API void launcher_model_bios_confirm_accept(LauncherModel* model);
+// Firmware offered and not OpenBIOS / and not usable / and PLAY must resolve it first.
+RUI_API int launcher_model_bios_applies(const LauncherModel* model);
+RUI_API int launcher_model_bios_missing(const LauncherModel* model);
+RUI_API int launcher_model_bios_blocks_play(const LauncherModel* model);
+// The "BIOS not ready to Play" dialog: open, switch to OpenBIOS, close, generate.
+RUI_API void launcher_model_bios_play_prompt(LauncherModel* model);
+RUI_API void launcher_model_bios_play_use_openbios(LauncherModel* model);
+RUI_API void launcher_model_bios_play_cancel(LauncherModel* model);
+RUI_API void launcher_model_bios_play_generate(LauncherModel* model);
+// A retail firmware needs a rebuild / can be prepared alone / the rebuild may start.
+RUI_API int launcher_model_setup_needs_bios_regen(const LauncherModel* model);
+RUI_API int launcher_model_bios_prepare_available(const LauncherModel* model);
+RUI_API int launcher_model_can_start_bios_regen(const LauncherModel* model);
+// Texts of the firmware preparation step: the game's, else the defaults; never null.
+RUI_API const char* launcher_model_bios_prepare_title(const LauncherModel* model);
+RUI_API const char* launcher_model_bios_prepare_note(const LauncherModel* model);
+RUI_API const char* launcher_model_bios_prepare_button(const LauncherModel* model);
+// Why "Generate & rebuild" cannot start now, or null.
+RUI_API const char* launcher_model_setup_bios_regen_blocker(const LauncherModel* model);
+// The wizard's "Generate & rebuild".
+RUI_API void launcher_model_setup_start_bios_regen(LauncherModel* model);
 
 // [SECTION] Game password
 
@@ -577,11 +694,16 @@ void lm_repair_rewind(LauncherSettings* s);
 
 // 0 when a is null; else whole-string equality with A..Z folded.
 int lps_streq_ci(const char* a, const char* b);
+// Start of the last path component (after the last '/' or '\\').
+const char* lm_base_name(const char* path);
 // Compares the last path components of a and b with A..Z folded; 0 when either is empty.
 int lm_same_cache_name(const char* a, const char* b);
 // Path of a cache file name relative to dir ("%s/%s"), or name alone when it
 // has a folder or drive or dir is empty; 1 when non-empty and it fit.
 int lm_cache_candidate_path(const char* dir, const char* name, char* buf, size_t size);
+// Writes "text\n" (any number of lines) to dir/name atomically, or removes
+// the file when text is empty. 1 on success, 0 on failure (reported).
+int lm_write_sidecar_text(const char* dir, const char* name, const char* text);
 // Writes "text\n" to dir/name atomically, or removes the file when text is
 // empty. Refuses text with a line break. 1 on success, 0 on failure (reported).
 int lm_write_sidecar_in_dir(const char* dir, const char* name, const char* text);
@@ -601,3 +723,6 @@ size_t lm_path_stem(const char* path, char* out);
 int lm_copy_file(const char* src, const char* dst);
 // Folder of the running program (no trailing '/'); 0 when unknown.
 int lm_exe_dir(char* buf, size_t size);
+
+// Peripherals, saves, ROM patches, input sources, capture and initialisation.
+#include "launcher_model_ops.h"

@@ -495,17 +495,17 @@ void rui_pad_binds_remember(const RuiPadSpec* spec, const char* path, const char
   write_ini(st);
 }
 
-void rui_pad_binds_save_profile(const RuiPadSpec* spec, const char* path, const char* guid,
-                                const char* name, int custom, int deadzone) {
+int rui_pad_binds_save_profile(const RuiPadSpec* spec, const char* path, const char* guid,
+                               const char* name, int custom, int deadzone) {
   RuiPadStore* st = ensure_init(spec, path);
   std::string g = guid_arg(guid);
-  if (!st || g.empty()) return;
+  if (!st || g.empty()) return 0;
   RuiPadProfile* p = alloc_map(st, g);
-  if (!p) return;
+  if (!p) return 0;
   if (name && name[0]) binds_copy(p->name, PAD_NAME_SIZE, binds_clean(name));
   p->name_custom = custom != 0;
   p->deadzone = deadzone >= 0 ? (deadzone > 100 ? 100 : deadzone) : clamp100(spec->default_deadzone);
-  write_ini(st);
+  return write_ini(st) == 0 ? 1 : 0;
 }
 
 void rui_pad_binds_rename(const RuiPadSpec* spec, const char* path, const char* guid,

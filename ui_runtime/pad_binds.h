@@ -33,8 +33,9 @@ void rui_pad_binds_set(const RuiPadSpec* spec, const char* path, const char* gui
 void rui_pad_binds_reset(const RuiPadSpec* spec, const char* path, const char* guid);
 void rui_pad_binds_remember(const RuiPadSpec* spec, const char* path, const char* guid,
                             const char* name, int deadzone);
-void rui_pad_binds_save_profile(const RuiPadSpec* spec, const char* path, const char* guid,
-                                const char* name, int custom, int deadzone);
+/// Returns 1 when the profile was stored and the file written, else 0.
+int rui_pad_binds_save_profile(const RuiPadSpec* spec, const char* path, const char* guid,
+                               const char* name, int custom, int deadzone);
 void rui_pad_binds_rename(const RuiPadSpec* spec, const char* path, const char* guid,
                           const char* name);
 void rui_pad_binds_delete(const RuiPadSpec* spec, const char* path, const char* guid);

@@ -76,9 +76,9 @@ static int psx_kb_name_to_scancode(std::string_view name) {
 
 // [SECTION] Writing
 
-// Rewrites the whole file from memory (psx_kb_write_ini).
-static void psx_kb_write_ini(const char* path) {
-  if (!path) return;
+// Rewrites the whole file from memory (psx_kb_write_ini); 1 when written.
+static int psx_kb_write_ini(const char* path) {
+  if (!path) return 0;
   try {
     std::string out =
         "# Lunari Keyboard Keybinds (keyboard -> DualShock).\n"
@@ -102,9 +102,10 @@ static void psx_kb_write_ini(const char* path) {
       }
       out += '\n';
     }
-    binds_write_file(path, out, BINDS_TAG_KEYS);
+    return binds_write_file(path, out, BINDS_TAG_KEYS) == 0 ? 1 : 0;
   } catch (...) {
     fprintf(stderr, BINDS_TAG_KEYS "cannot write %s: out of memory\n", path);
+    return 0;
   }
 }
 
@@ -207,10 +208,12 @@ RUI_API void rui_psx_binds_set(const char* path, int player, int input, int code
   rui_psx_binds_set_slot(path, player, input, 0, code);
 }
 
-RUI_API void rui_psx_binds_save(const char* path) {
+int rui_psx_binds_save_checked(const char* path) {
   ensure_loaded(path);
-  psx_kb_write_ini(path);
+  return psx_kb_write_ini(path);
 }
+
+RUI_API void rui_psx_binds_save(const char* path) { rui_psx_binds_save_checked(path); }
 
 RUI_API void rui_psx_binds_reset(const char* path, int player) {
   if (player < 0 || player >= PSX_PLAYERS) return;

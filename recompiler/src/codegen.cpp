@@ -6,7 +6,6 @@
 //
 // Index:
 //   [SECTION] Output files
-//   [SECTION] Function list
 //   [SECTION] Emitting one host
 //   [SECTION] Part split
 //   [SECTION] Run
@@ -71,6 +70,14 @@ bool commit_output(GenFile* file, bool* open) {
   return false;
 }
 
+// Flushes a file's stream; false (with a message) when a write failed.
+bool flushed(GenFile* file) {
+  if (std::fflush(file->fp) == 0 && !std::ferror(file->fp)) return true;
+  std::fprintf(stderr, "codegen: could not write %s: %s\n", file->path.c_str(),
+               std::strerror(errno));
+  return false;
+}
+
 // Annotation names come from a user file: keep them from closing or breaking the comment.
 std::string comment_safe(const char* name) {
   std::string out;
@@ -85,41 +92,6 @@ std::string comment_safe(const char* name) {
     }
   }
   return out;
-}
-
-// [SECTION] Function list
-
-// Writes the --dump-functions file: final entries, branch-proven alias candidates and
-// the aliases in force. A list that cannot be written is reported and skipped.
-void write_function_list(const char* path, const uint32_t* entries, int count,
-                         const uint32_t* owners) {
-  GenFile list;
-  if (!gen_file_open(&list, path)) {
-    std::fprintf(stderr, "[Codegen] could not open %s for --dump-functions\n", path);
-    return;
-  }
-  FILE* out = list.fp;
-  std::fprintf(out,
-               "# Final function-entry set (post-boundary-split). %d entries. One hex address "
-               "per line.\n",
-               count);
-  for (int i = 0; i < count; ++i) std::fprintf(out, "%06X\n", entries[i]);
-  std::fputs("# Branch-proven alias candidates (entry -> host).\n", out);
-  int snapshot_count = 0;
-  const uint32_t* snapshot = ownership_snapshot(&snapshot_count);
-  if (snapshot && snapshot_count == count)
-    for (int i = 0; i < count; ++i)
-      if (snapshot[i] != entries[i])
-        std::fprintf(out, "# candidate %06X -> %06X\n", entries[i], snapshot[i]);
-  std::fputs("# Overlapping entry aliases (entry -> canonical host).\n", out);
-  for (int i = 0; i < count; ++i)
-    if (owners[i] != entries[i]) std::fprintf(out, "# alias %06X -> %06X\n", entries[i], owners[i]);
-  if (!gen_file_commit(&list)) {
-    std::fprintf(stderr, "[Codegen] could not write %s for --dump-functions: %s\n", path,
-                 std::strerror(errno));
-    return;
-  }
-  std::printf("[Codegen] Dumped %d function addresses to %s\n", count, path);
 }
 
 // [SECTION] Emitting one host
@@ -462,7 +434,12 @@ bool codegen_run(const RomImage* rom, const FunctionTable* table, const char* ou
     return false;
   }
 
-  if (s_dump_path) write_function_list(s_dump_path, entries.items, entries.count, owners);
+  if (s_dump_path) {
+    int snapshot_count = 0;
+    const uint32_t* snapshot = ownership_snapshot(&snapshot_count);
+    function_list_write(s_dump_path, entries.items, entries.count, snapshot, snapshot_count,
+                        owners);
+  }
   codegen_publish_entries(entries.items, entries.count);
 
   for (int i = 0; i < entries.count; ++i)
@@ -503,7 +480,12 @@ bool codegen_run(const RomImage* rom, const FunctionTable* table, const char* ou
   chunks_clear();
   dispatch_file_write(files.dispatch.fp, entries.items, entries.count);
 
-  bool ok = commit_output(&files.decls, &files.decls_open);
+  // Every write is checked before any file is renamed into place, so a full disk leaves
+  // the previous output set whole.
+  bool ok = flushed(&files.decls);
+  for (int i = 0; i < kPartCount; ++i) ok = flushed(&files.parts[i]) && ok;
+  ok = flushed(&files.dispatch) && ok;
+  if (ok) ok = commit_output(&files.decls, &files.decls_open);
   for (int i = 0; i < kPartCount && ok; ++i) ok = commit_output(&files.parts[i], &files.part_open[i]);
   if (ok) ok = commit_output(&files.dispatch, &files.dispatch_open);
   if (ok) dispatch_audit_write(dispatch_path, rom, entries.items, entries.count);

@@ -180,7 +180,7 @@ bool collect_function_body(const RomImage* rom, uint32_t entry, U32List* body, U
         continue;
       }
     }
-    DecodedInsn prev;
+    DecodedInsn prev = {};
     bool have_prev = false;
     uint32_t a = g;
     for (;;) {
