@@ -114,7 +114,8 @@ bench_program() {
         wrap "$name" "$scale" "$dir/src"
         native_build "$dir/src/$name.c" "$dir/native" || { row "code/$name" status "native build failed" -; return; }
         t=$(runs=3 fastest "$dir/native") || { row "code/$name" status "native run failed" -; return; }
-        awk -v t="$t" -v g="$target" 'BEGIN { exit !(t >= g) }' && break
+        # A tenth to spare: the timed runs come later and may be a little faster.
+        awk -v t="$t" -v g="$target" 'BEGIN { exit !(t >= g * 1.1) }' && break
         scale=$(awk -v s="$scale" -v t="$t" -v g="$target" \
             'BEGIN { f = t < g / 20 ? 10 : g * 1.25 / t; n = int(s * f) + 1; print n }')
     done
