@@ -262,4 +262,4 @@ awk -F'\t' '{ for (i = 1; i <= NF; i++) { cell[NR, i] = $i; if (length($i) > w[i
             for (i = 1; i <= 4; i++) line = line sprintf(i < 4 ? "%-" w[i] "s  " : "%s", cell[r, i]);
             print line } }' "$out/results.tsv"
 echo
-echo "bench: table written to $out/results.tsv"
+echo "bench: table written to $out/results.tsv ($((SECONDS / 60)) min $((SECONDS % 60)) s)"
