@@ -159,7 +159,7 @@ static void note_overflow(RuiPadStore* st, const std::string& guid) {
   if (!is_overflow(st, guid)) st->overflow.push_back(guid);
 }
 
-// Applies the file's lines to a store reset to the spec's defaults (load_ini).
+// Applies the file's lines to a store reset to the pad spec's defaults (load_ini).
 static void load_ini(RuiPadStore* st, std::string_view text) {
   const RuiPadSpec* spec = st->spec;
   int n = key_count(spec);
@@ -394,7 +394,7 @@ static void load_store(RuiPadStore* st, const char* path) {
   st->loaded = 1;
 }
 
-// Finds or takes the spec's store and loads it when needed (ensure_init).
+// Finds or takes the pad spec's store and loads it when needed (ensure_init).
 static RuiPadStore* ensure_init(const RuiPadSpec* spec, const char* path) {
   if (!spec) return nullptr;
   RuiPadStore* st = nullptr;
