@@ -14,8 +14,14 @@
  * to g_cycle_accumulator and calls glue_check_vblank() once it reaches
  * g_vblank_threshold. A frame is GRT_FRAME_CYCLES clocks; at its end the
  * vertical-blank interrupt (level 6, autovector 30) becomes pending and is
- * taken as soon as the SR interrupt mask is below 6. While it waits, the
- * threshold is 0 so that every instruction boundary checks the mask again.
+ * taken once the SR interrupt mask is below 6. Generated code changes SR
+ * without telling the runtime, so while the interrupt waits behind the mask
+ * the threshold is GRT_VINT_POLL_CYCLES past the current cycle (never past
+ * the frame end): the mask is checked again at that bounded quantum rather
+ * than at every instruction. The interrupt is therefore taken late by at
+ * most GRT_VINT_POLL_CYCLES clocks (rounded up to the instruction that
+ * crosses the mark) after the mask drops. runtime_request_vblank still asks
+ * for a check at the very next instruction.
  *
  * Interrupts and exceptions run their handler as a nested call at the
  * instruction boundary where they are taken: the runtime stacks PC and SR as
@@ -145,7 +151,10 @@ void glue_check_vblank(void)
             grt_finish(0);
     }
     take_pending_vint();
-    g_vblank_threshold = s_vint_pending ? 0u : GRT_FRAME_CYCLES;
+    uint32_t next = GRT_FRAME_CYCLES;
+    if (s_vint_pending && g_cycle_accumulator + GRT_VINT_POLL_CYCLES < GRT_FRAME_CYCLES)
+        next = g_cycle_accumulator + GRT_VINT_POLL_CYCLES;
+    g_vblank_threshold = next;
 }
 
 void runtime_request_vblank(void)
