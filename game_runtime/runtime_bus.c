@@ -148,8 +148,10 @@ static inline void store16(uint8_t *p, uint16_t v)
 
 static inline void store32(uint8_t *p, uint32_t v)
 {
-    store16(p, (uint16_t)(v >> 16));
-    store16(p + 2, (uint16_t)v);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap32(v);
+#endif
+    memcpy(p, &v, sizeof v); /* one store, where the bytes one by one are four */
 }
 
 uint8_t m68k_read8(uint32_t addr)
@@ -179,12 +181,15 @@ uint16_t m68k_read16(uint32_t addr)
     return (uint16_t)(m68k_read8(a) << 8 | m68k_read8(a + 1));
 }
 
+static GRT_SLOW_PATH uint32_t read32_words(uint32_t addr)
+{
+    return (uint32_t)m68k_read16(addr) << 16 | m68k_read16(addr + 2);
+}
+
 uint32_t m68k_read32(uint32_t addr)
 {
     const uint8_t *p = read_span(addr & 0xFFFFFFu, 4);
-    if (p)
-        return load32(p);
-    return (uint32_t)m68k_read16(addr) << 16 | m68k_read16(addr + 2);
+    return p ? load32(p) : read32_words(addr);
 }
 
 void m68k_write8(uint32_t addr, uint8_t val)
@@ -214,15 +219,19 @@ void m68k_write16(uint32_t addr, uint16_t val)
     m68k_write8(a + 1, (uint8_t)val);
 }
 
+static GRT_SLOW_PATH void write32_words(uint32_t addr, uint32_t val)
+{
+    m68k_write16(addr, (uint16_t)(val >> 16));
+    m68k_write16(addr + 2, (uint16_t)val);
+}
+
 void m68k_write32(uint32_t addr, uint32_t val)
 {
     uint8_t *p = ram_span(addr & 0xFFFFFFu, 4);
-    if (p) {
+    if (p)
         store32(p, val);
-        return;
-    }
-    m68k_write16(addr, (uint16_t)(val >> 16));
-    m68k_write16(addr + 2, (uint16_t)val);
+    else
+        write32_words(addr, val);
 }
 
 /* [SECTION] Host peeks and pokes

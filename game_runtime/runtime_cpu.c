@@ -126,7 +126,7 @@ unsigned grt_current_line(void)
 
 static unsigned interrupt_mask(void) { return (g_cpu.SR >> 8) & 7u; }
 
-static void take_pending_vint(void)
+static GRT_SLOW_PATH void take_pending_vint(void)
 {
     if (!s_vint_pending || interrupt_mask() >= GRT_VINT_LEVEL)
         return;
@@ -140,7 +140,8 @@ static void take_pending_vint(void)
     take_exception(GRT_VINT_VECTOR, g_cpu.PC, (int)GRT_VINT_LEVEL);
 }
 
-void glue_check_vblank(void)
+/* Ends every frame the cycle count has passed, raising the interrupt. */
+static GRT_SLOW_PATH void end_frames(void)
 {
     while (g_cycle_accumulator >= GRT_FRAME_CYCLES) {
         g_cycle_accumulator -= GRT_FRAME_CYCLES;
@@ -150,7 +151,16 @@ void glue_check_vblank(void)
         if (s_frame_limit != 0 && g_frame_count >= s_frame_limit)
             grt_finish(0);
     }
-    take_pending_vint();
+}
+
+void glue_check_vblank(void)
+{
+    /* The common call: a pending interrupt still masked, mid-frame. It
+     * touches nothing but the threshold. */
+    if (g_cycle_accumulator >= GRT_FRAME_CYCLES)
+        end_frames();
+    if (s_vint_pending && interrupt_mask() < GRT_VINT_LEVEL)
+        take_pending_vint();
     uint32_t next = GRT_FRAME_CYCLES;
     if (s_vint_pending && g_cycle_accumulator + GRT_VINT_POLL_CYCLES < GRT_FRAME_CYCLES)
         next = g_cycle_accumulator + GRT_VINT_POLL_CYCLES;

@@ -16,6 +16,10 @@
  * interrupt is taken at most this late after the mask drops. */
 #define GRT_VINT_POLL_CYCLES 256u
 
+/* Marks the rare path of a hot runtime call, kept out of line so that the
+ * common path needs no stack frame. */
+#define GRT_SLOW_PATH __attribute__((noinline, cold))
+
 /* Tag of every message the runtime prints (always to standard error, so a
  * program's own output on standard output stays clean). */
 #define GRT_TAG "[runtime] "
