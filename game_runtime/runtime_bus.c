@@ -112,7 +112,47 @@ uint16_t vdp_read_status(void)
 
 void vdp_render_frame(uint32_t *framebuf) { (void)framebuf; }
 
-/* [SECTION] Bus access */
+/* [SECTION] Bus access
+ * Accesses that lie wholly in plain memory (the cartridge area, or work RAM
+ * inside one 64 KiB mirror) are served straight from the arrays; everything
+ * else (devices, odd addresses near a device, the wrap at $FFFFFF, the end of
+ * the cartridge area or of a RAM mirror) goes byte lane by byte lane. */
+
+/* The work RAM bytes of an n-byte access at 24-bit address a, or NULL when
+ * the access is not wholly inside one mirror of the work RAM. */
+static inline uint8_t *ram_span(uint32_t a, uint32_t n)
+{
+    uint32_t r = a & 0xFFFFu;
+    return a >= 0xE00000u && r <= 0x10000u - n ? &g_ram[r] : NULL;
+}
+
+/* The bytes an n-byte read at 24-bit address a sees when they are all plain
+ * memory (cartridge or work RAM), or NULL. */
+static inline const uint8_t *read_span(uint32_t a, uint32_t n)
+{
+    return a <= sizeof g_rom - n ? &g_rom[a] : ram_span(a, n);
+}
+
+static inline uint16_t load16(const uint8_t *p) { return (uint16_t)(p[0] << 8 | p[1]); }
+
+static inline uint32_t load32(const uint8_t *p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+static inline void store16(uint8_t *p, uint16_t v)
+{
+    p[0] = (uint8_t)(v >> 8);
+    p[1] = (uint8_t)v;
+}
+
+static inline void store32(uint8_t *p, uint32_t v)
+{
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap32(v);
+#endif
+    memcpy(p, &v, sizeof v); /* one store, where the bytes one by one are four */
+}
 
 uint8_t m68k_read8(uint32_t addr)
 {
@@ -133,22 +173,23 @@ uint8_t m68k_read8(uint32_t addr)
 uint16_t m68k_read16(uint32_t addr)
 {
     uint32_t a = addr & 0xFFFFFFu;
-    if (!(a & 1u)) {
-        if (a < 0x400000u)
-            return (uint16_t)(g_rom[a] << 8 | g_rom[a + 1]);
-        if (a >= 0xE00000u) {
-            uint32_t r = a & 0xFFFFu;
-            return (uint16_t)(g_ram[r] << 8 | g_ram[r + 1]);
-        }
-        if (in_vdp(a))
-            return vdp_read16(a);
-    }
+    const uint8_t *p = read_span(a, 2);
+    if (p)
+        return load16(p);
+    if (!(a & 1u) && in_vdp(a))
+        return vdp_read16(a);
     return (uint16_t)(m68k_read8(a) << 8 | m68k_read8(a + 1));
+}
+
+static GRT_SLOW_PATH uint32_t read32_words(uint32_t addr)
+{
+    return (uint32_t)m68k_read16(addr) << 16 | m68k_read16(addr + 2);
 }
 
 uint32_t m68k_read32(uint32_t addr)
 {
-    return (uint32_t)m68k_read16(addr) << 16 | m68k_read16(addr + 2);
+    const uint8_t *p = read_span(addr & 0xFFFFFFu, 4);
+    return p ? load32(p) : read32_words(addr);
 }
 
 void m68k_write8(uint32_t addr, uint8_t val)
@@ -165,26 +206,32 @@ void m68k_write8(uint32_t addr, uint8_t val)
 void m68k_write16(uint32_t addr, uint16_t val)
 {
     uint32_t a = addr & 0xFFFFFFu;
-    if (!(a & 1u)) {
-        if (a >= 0xE00000u) {
-            uint32_t r = a & 0xFFFFu;
-            g_ram[r] = (uint8_t)(val >> 8);
-            g_ram[r + 1] = (uint8_t)val;
-            return;
-        }
-        if (in_vdp(a)) {
-            vdp_write16(a, val);
-            return;
-        }
+    uint8_t *p = ram_span(a, 2);
+    if (p) {
+        store16(p, val);
+        return;
+    }
+    if (!(a & 1u) && in_vdp(a)) {
+        vdp_write16(a, val);
+        return;
     }
     m68k_write8(a, (uint8_t)(val >> 8));
     m68k_write8(a + 1, (uint8_t)val);
 }
 
-void m68k_write32(uint32_t addr, uint32_t val)
+static GRT_SLOW_PATH void write32_words(uint32_t addr, uint32_t val)
 {
     m68k_write16(addr, (uint16_t)(val >> 16));
     m68k_write16(addr + 2, (uint16_t)val);
+}
+
+void m68k_write32(uint32_t addr, uint32_t val)
+{
+    uint8_t *p = ram_span(addr & 0xFFFFFFu, 4);
+    if (p)
+        store32(p, val);
+    else
+        write32_words(addr, val);
 }
 
 /* [SECTION] Host peeks and pokes

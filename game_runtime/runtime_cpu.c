@@ -14,8 +14,14 @@
  * to g_cycle_accumulator and calls glue_check_vblank() once it reaches
  * g_vblank_threshold. A frame is GRT_FRAME_CYCLES clocks; at its end the
  * vertical-blank interrupt (level 6, autovector 30) becomes pending and is
- * taken as soon as the SR interrupt mask is below 6. While it waits, the
- * threshold is 0 so that every instruction boundary checks the mask again.
+ * taken once the SR interrupt mask is below 6. Generated code changes SR
+ * without telling the runtime, so while the interrupt waits behind the mask
+ * the threshold is GRT_VINT_POLL_CYCLES past the current cycle (never past
+ * the frame end): the mask is checked again at that bounded quantum rather
+ * than at every instruction. The interrupt is therefore taken late by at
+ * most GRT_VINT_POLL_CYCLES clocks (rounded up to the instruction that
+ * crosses the mark) after the mask drops. runtime_request_vblank still asks
+ * for a check at the very next instruction.
  *
  * Interrupts and exceptions run their handler as a nested call at the
  * instruction boundary where they are taken: the runtime stacks PC and SR as
@@ -120,7 +126,7 @@ unsigned grt_current_line(void)
 
 static unsigned interrupt_mask(void) { return (g_cpu.SR >> 8) & 7u; }
 
-static void take_pending_vint(void)
+static GRT_SLOW_PATH void take_pending_vint(void)
 {
     if (!s_vint_pending || interrupt_mask() >= GRT_VINT_LEVEL)
         return;
@@ -134,7 +140,8 @@ static void take_pending_vint(void)
     take_exception(GRT_VINT_VECTOR, g_cpu.PC, (int)GRT_VINT_LEVEL);
 }
 
-void glue_check_vblank(void)
+/* Ends every frame the cycle count has passed, raising the interrupt. */
+static GRT_SLOW_PATH void end_frames(void)
 {
     while (g_cycle_accumulator >= GRT_FRAME_CYCLES) {
         g_cycle_accumulator -= GRT_FRAME_CYCLES;
@@ -144,8 +151,20 @@ void glue_check_vblank(void)
         if (s_frame_limit != 0 && g_frame_count >= s_frame_limit)
             grt_finish(0);
     }
-    take_pending_vint();
-    g_vblank_threshold = s_vint_pending ? 0u : GRT_FRAME_CYCLES;
+}
+
+void glue_check_vblank(void)
+{
+    /* The common call: a pending interrupt still masked, mid-frame. It
+     * touches nothing but the threshold. */
+    if (g_cycle_accumulator >= GRT_FRAME_CYCLES)
+        end_frames();
+    if (s_vint_pending && interrupt_mask() < GRT_VINT_LEVEL)
+        take_pending_vint();
+    uint32_t next = GRT_FRAME_CYCLES;
+    if (s_vint_pending && g_cycle_accumulator + GRT_VINT_POLL_CYCLES < GRT_FRAME_CYCLES)
+        next = g_cycle_accumulator + GRT_VINT_POLL_CYCLES;
+    g_vblank_threshold = next;
 }
 
 void runtime_request_vblank(void)

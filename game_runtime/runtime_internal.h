@@ -11,6 +11,15 @@
 /* The first 38 of the 262 lines after the vertical-blank interrupt are blank. */
 #define GRT_VBLANK_CYCLES (GRT_FRAME_CYCLES * 38u / 262u)
 
+/* While a vertical-blank interrupt waits behind the SR mask, the mask is
+ * checked again every this many clocks (not at every instruction): the
+ * interrupt is taken at most this late after the mask drops. */
+#define GRT_VINT_POLL_CYCLES 256u
+
+/* Marks the rare path of a hot runtime call, kept out of line so that the
+ * common path needs no stack frame. */
+#define GRT_SLOW_PATH __attribute__((noinline, cold))
+
 /* Tag of every message the runtime prints (always to standard error, so a
  * program's own output on standard output stays clean). */
 #define GRT_TAG "[runtime] "

@@ -35,8 +35,10 @@ class RuntimeBus : public testing::Test {
     std::memcpy(g_rom + 0x000100, "\xDE\xAD\xBE\xEF", 4);
     g_rom[0x3FFFFE] = 0x12;
     g_rom[0x3FFFFF] = 0x34;
-    g_ram[0xFFFE] = 0x56;
-    g_ram[0xFFFF] = 0x78;
+    g_rom[0x3FFFFD] = 0xEE;
+    std::memcpy(g_ram + 0xFFFA, "\x21\x43\x65\x87\x56\x78", 6);
+    g_ram[0x0000] = 0x11;
+    g_ram[0x0001] = 0x22;
     g_test_dispatch = nullptr;
   }
 };
@@ -70,6 +72,16 @@ TEST_F(RuntimeBus, ReadsAreBigEndianOn24Bits) {
       {"RAM mirrored at $FEFFFF", 1, 0xFEFFFF, 0x78},
       {"long wraps from $FFFFFE to $000000", 4, 0xFFFFFE, 0x56789ABC},
       {"long wraps with upper byte set", 4, 0x01FFFFFE, 0x56789ABC},
+      {"word wraps from $FFFFFF", 2, 0xFFFFFF, 0x789A},
+      {"long ending on the last ROM byte", 4, 0x3FFFFC, 0x00EE1234},
+      {"long running past the cartridge area", 4, 0x3FFFFE, 0x12340000},
+      {"word running past the cartridge area", 2, 0x3FFFFF, 0x3400},
+      {"long at an odd ROM address", 4, 0x0000FF, 0x00DEADBE},
+      {"long at an odd RAM address", 4, 0xFFFFFB, 0x43658756},
+      {"long at the top of a RAM mirror", 4, 0xFEFFFC, 0x65875678},
+      {"long across two RAM mirrors", 4, 0xE0FFFE, 0x56781122},
+      {"word across two RAM mirrors", 2, 0xE0FFFF, 0x7811},
+      {"long from the I/O area, byte lane by lane", 4, 0xA10000, 0x00A0007F},
   };
   for (const Case& c : cases) EXPECT_EQ(bus_read(c.width, c.addr), c.expected) << c.what;
 }
@@ -89,12 +101,22 @@ TEST_F(RuntimeBus, WritesReachRamBigEndianAndNeverTheCartridge) {
       {"word at an odd address", 2, 0xFF0031, 0xA1B2, 0x0031, {0xA1, 0xB2}},
       {"long at the top of RAM", 4, 0xFFFFFC, 0x01020304, 0xFFFC, {0x01, 0x02, 0x03, 0x04}},
       {"long wrapping into the cartridge", 4, 0xFFFFFE, 0xCAFEBABE, 0xFFFE, {0xCA, 0xFE}},
+      {"long at an odd address", 4, 0xFF0041, 0x0A0B0C0D, 0x0041, {0x0A, 0x0B, 0x0C, 0x0D}},
+      {"long at the top of a mirror", 4, 0xE1FFFC, 0x1A2B3C4D, 0xFFFC, {0x1A, 0x2B, 0x3C, 0x4D}},
   };
   for (const Case& c : cases) {
     bus_write(c.width, c.addr, c.value);
     for (size_t i = 0; i < c.bytes.size(); ++i)
       EXPECT_EQ(g_ram[c.ram_offset + i], c.bytes[i]) << c.what << " byte " << i;
   }
+  m68k_write32(0xE0FFFE, 0xA1B2C3D4);  // across two mirrors: the end and the start of RAM
+  EXPECT_EQ(g_ram[0xFFFE], 0xA1);
+  EXPECT_EQ(g_ram[0xFFFF], 0xB2);
+  EXPECT_EQ(g_ram[0x0000], 0xC3);
+  EXPECT_EQ(g_ram[0x0001], 0xD4);
+  m68k_write32(0xA00FFE, 0x31415926);  // Z80 RAM takes the long byte lane by lane
+  EXPECT_EQ(m68k_read32(0xA00FFE), 0x31415926u);
+  EXPECT_EQ(m68k_read16(0xA02FFE), 0x3141) << "mirrored every 8 KiB";
   EXPECT_EQ(g_rom[0], 0x9A) << "the wrapped half of the long is dropped";
   EXPECT_EQ(g_rom[1], 0xBC);
   m68k_write32(0x000100, 0);
@@ -141,6 +163,20 @@ TEST_F(RuntimeBus, InstructionCostLookup) {
   for (const Case& c : cases) EXPECT_EQ(game_insn_cost(c.addr), c.expected) << std::hex << c.addr;
 }
 
+// While a vertical blank waits behind the mask, the runtime checks the mask
+// again at least this often (in 68000 clocks).
+constexpr uint32_t kMaskPollCycles = 256;
+
+// One instruction's cycle line as generated code writes it; counts the calls
+// into the runtime.
+int cycle_line(uint32_t cycles) {
+  g_cycle_accumulator += cycles;
+  g_audio_cycle_counter += cycles;
+  if (g_cycle_accumulator < g_vblank_threshold) return 0;
+  glue_check_vblank();
+  return 1;
+}
+
 // A vertical-blank handler as generated code runs it: RTE pops SR and PC.
 void handler_with_rte(std::vector<uint16_t>& seen_sr, std::vector<uint32_t>& seen_sp) {
   g_test_dispatch = [&seen_sr, &seen_sp](uint32_t addr) {
@@ -184,7 +220,8 @@ TEST_F(RuntimeBus, VblankIsTakenOnlyBelowInterruptMaskSix) {
       EXPECT_EQ(g_vblank_threshold, frame);
     } else {
       EXPECT_TRUE(seen_sr.empty());
-      EXPECT_EQ(g_vblank_threshold, 0u) << "every instruction checks the mask again";
+      EXPECT_GT(g_vblank_threshold, g_cycle_accumulator) << "the mask is checked again later";
+      EXPECT_LE(g_vblank_threshold, g_cycle_accumulator + kMaskPollCycles);
       g_cpu.SR = 0x2500;  // the game lowers the mask: the next check takes it
       glue_check_vblank();
       ASSERT_EQ(seen_sr.size(), 1u);
@@ -196,6 +233,52 @@ TEST_F(RuntimeBus, VblankIsTakenOnlyBelowInterruptMaskSix) {
     EXPECT_EQ(g_rte_pending, 2) << "the interrupted code's unwinding is kept";
     EXPECT_EQ(g_split_sp_popped, -1);
   }
+}
+
+TEST_F(RuntimeBus, MaskedVblankIsTakenWithinTheCheckQuantumOfTheMaskDropping) {
+  const uint32_t frame = g_vblank_threshold;
+  g_rom[0x78 + 2] = 0x03;
+  std::vector<uint16_t> seen_sr;
+  std::vector<uint32_t> seen_sp;
+  handler_with_rte(seen_sr, seen_sp);
+  g_cpu.A[7] = 0x00FFFE00;
+  g_cpu.SR = 0x2700;
+  g_cycle_accumulator = frame + 2;
+  glue_check_vblank();
+  ASSERT_EQ(g_frame_count, 1u);
+
+  // Masked code runs 10000 clocks of 6-clock instructions: the interrupt
+  // stays pending and the runtime is asked far less than once per instruction.
+  int calls = 0;
+  for (int i = 0; i < 10000 / 6; ++i) calls += cycle_line(6);
+  EXPECT_TRUE(seen_sr.empty());
+  EXPECT_LE(calls, static_cast<int>(10000 / kMaskPollCycles + 1));
+  EXPECT_GE(calls, static_cast<int>(10000 / (kMaskPollCycles + 6)));
+
+  // The mask drops between two checks; the interrupt comes within the quantum
+  // (plus the instruction that crosses it).
+  g_cpu.SR = 0x2300;
+  const uint32_t dropped_at = g_cycle_accumulator;
+  uint32_t taken_at = 0;
+  for (int i = 0; i < 1000 && seen_sr.empty(); ++i) {
+    cycle_line(10);
+    taken_at = g_cycle_accumulator;
+  }
+  ASSERT_EQ(seen_sr.size(), 1u);
+  EXPECT_LE(taken_at - dropped_at, kMaskPollCycles + 10);
+  EXPECT_EQ(g_vblank_threshold, frame);
+  EXPECT_EQ(g_frame_count, 1u);
+
+  // Pending and masked near the end of a frame: the check quantum never runs
+  // past the frame end, so the next frame is counted on time.
+  g_cpu.SR = 0x2700;
+  g_cycle_accumulator = frame - 100;
+  runtime_request_vblank();
+  cycle_line(4);
+  EXPECT_LE(g_vblank_threshold, frame);
+  while (g_frame_count == 1u) cycle_line(4);
+  EXPECT_LT(g_cycle_accumulator, 4u) << "the frame ended at the first instruction past it";
+  EXPECT_EQ(seen_sr.size(), 1u);
 }
 
 TEST_F(RuntimeBus, WaitingForVblankEndsTheFrame) {
