@@ -696,6 +696,8 @@ void lm_repair_rewind(LauncherSettings* s);
 int lps_streq_ci(const char* a, const char* b);
 // Start of the last path component (after the last '/' or '\\').
 const char* lm_base_name(const char* path);
+// v held inside lo..hi (shared by the model's operations).
+static inline int lm_clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 // Compares the last path components of a and b with A..Z folded; 0 when either is empty.
 int lm_same_cache_name(const char* a, const char* b);
 // Path of a cache file name relative to dir ("%s/%s"), or name alone when it

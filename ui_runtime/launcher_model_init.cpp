@@ -24,7 +24,6 @@
 
 // [SECTION] Helpers
 
-static int lmi_clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 static float lmi_clamp_float(float v, float lo, float hi) {
   if (!(v >= lo)) return lo;
@@ -57,7 +56,7 @@ static void lmi_copy_host(LauncherModel* m, const LauncherHostConfig* h) {
   m->expected_sha256_count = h->expected_sha256_count;
   m->expected_sha1_hex = h->expected_sha1_hex;
   m->expected_sha1_hex_count = h->expected_sha1_hex_count;
-  m->player_count = h->player_count == 0 ? 2 : lmi_clamp(h->player_count, 1, 8);
+  m->player_count = h->player_count == 0 ? 2 : lm_clamp(h->player_count, 1, 8);
   m->msu1_note = h->msu1_note;
   m->msu1_patch_path = h->msu1_patch_path;
   m->sram_path = h->sram_path;
@@ -66,7 +65,7 @@ static void lmi_copy_host(LauncherModel* m, const LauncherHostConfig* h) {
   m->theme_name = h->theme_name;
   m->settings_path = h->settings_path;
   m->keybinds_path = h->keybinds_path;
-  m->default_pad_mode = lmi_clamp(h->default_pad_mode, 0, 2);
+  m->default_pad_mode = lm_clamp(h->default_pad_mode, 0, 2);
   m->aspect_mask = h->aspect_mask;
   m->language_names = h->language_names;
   m->language_count = h->language_count;
@@ -81,7 +80,7 @@ static void lmi_copy_host(LauncherModel* m, const LauncherHostConfig* h) {
   m->renderer_count = h->renderer_count;
   m->renderer_ids = h->renderer_ids;
   m->renderer_note = h->renderer_note;
-  m->pak_port_count = lmi_clamp(h->pak_port_count, 0, 4);
+  m->pak_port_count = lm_clamp(h->pak_port_count, 0, 4);
   m->tpak_inspect = h->tpak_inspect;
   m->password_text_path = h->password_text_path;
   m->password_label = h->password_label;
@@ -111,7 +110,7 @@ static void lmi_copy_host(LauncherModel* m, const LauncherHostConfig* h) {
   m->assist_text = h->assist_text;
   m->credits_text = h->credits_text;
   m->assist_bind_names = h->assist_bind_names;
-  m->assist_bind_count = lmi_clamp(h->assist_bind_count, 0, 8);
+  m->assist_bind_count = lm_clamp(h->assist_bind_count, 0, 8);
   m->identity_default_name = h->identity_default_name;
   m->fast_forward_min = h->fast_forward_min < 1 ? 2 : h->fast_forward_min;
   m->fast_forward_max = h->fast_forward_max < m->fast_forward_min ? m->fast_forward_min
@@ -126,7 +125,7 @@ static void lmi_copy_host(LauncherModel* m, const LauncherHostConfig* h) {
   m->sbi_callback = h->sbi_callback;
   if (m->netplay_available && h->netplay_view_names) {
     m->netplay_view_names = h->netplay_view_names;
-    m->netplay_view_count = lmi_clamp(h->netplay_view_count, 0, 16);
+    m->netplay_view_count = lm_clamp(h->netplay_view_count, 0, 16);
   }
   m->disc_patterns = h->disc_patterns;
   m->disc_pattern_count = h->disc_pattern_count;
@@ -261,7 +260,7 @@ static void lmi_repair_filters(LauncherModel* m) {
     s.sharp_filter = s.linear_filter ? 0 : s.sharp_filter != 0;  // never both
   }
   if (m->frame_blend_offered) s.frame_blend = s.frame_blend != 0;
-  if (m->run_ahead_offered) s.run_ahead = lmi_clamp(s.run_ahead, 0, 4);
+  if (m->run_ahead_offered) s.run_ahead = lm_clamp(s.run_ahead, 0, 4);
 }
 
 // [SECTION] Net-play page
@@ -314,7 +313,7 @@ static void lmi_players_and_room(LauncherModel* m, int limit) {
     int answer = t->max_players(t->user_data, 0);
     if (answer >= 2) room = answer > 8 ? 8 : answer;
   }
-  if (room == 0) room = lmi_clamp(m->player_count, 2, 8);
+  if (room == 0) room = lm_clamp(m->player_count, 2, 8);
   m->netplay_room_size = room;
   if (t && t->set_max_players) {
     int answer = t->set_max_players(t->user_data, room);
@@ -350,7 +349,7 @@ static void lmi_pad_modes(LauncherModel* m) {
 static void lmi_repair_aspect(LauncherModel* m) {
   int& a = m->settings.display_aspect;
   if (m->aspect_labels && m->aspect_label_count > 0) {
-    a = lmi_clamp(a, 0, m->aspect_label_count - 1);
+    a = lm_clamp(a, 0, m->aspect_label_count - 1);
     return;
   }
   if (m->aspect_mask == 0) return;
@@ -366,7 +365,7 @@ static void lmi_display_values(LauncherModel* m) {
   LauncherSettings& s = m->settings;
   lmi_repair_aspect(m);
   if (m->display_layout_names && m->display_layout_count > 0)
-    s.display_layout = lmi_clamp(s.display_layout, 0, m->display_layout_count - 1);
+    s.display_layout = lm_clamp(s.display_layout, 0, m->display_layout_count - 1);
   else
     s.display_layout = 0;
   if (m->window_size_offered) {
@@ -374,13 +373,13 @@ static void lmi_display_values(LauncherModel* m) {
     if (w != 960 && w != 1280 && w != 1600 && w != 1920) s.window_width = 960;
   }
   if (m->internal_resolution_offered) {
-    s.supersampling = s.supersampling == 0 ? 1 : lmi_clamp(s.supersampling, 1, 4);
+    s.supersampling = s.supersampling == 0 ? 1 : lm_clamp(s.supersampling, 1, 4);
     launcher_model_apply_internal_resolution_settings(m);
   }
   if (m->screen_model_offered) {
     const SystemProfile* p = m->profile;
     int kinds = (p && p->screen_kinds && p->screen_kind_count >= 1) ? p->screen_kind_count : 4;
-    s.screen_kind = lmi_clamp(s.screen_kind, 0, kinds - 1);
+    s.screen_kind = lm_clamp(s.screen_kind, 0, kinds - 1);
   }
   if (m->texture_filter_offered) s.texture_filter = s.texture_filter != 0;
   if (m->fmv_filter_offered && (s.fmv_filter < 1 || s.fmv_filter > 4)) s.fmv_filter = 4;
@@ -390,9 +389,9 @@ static void lmi_display_values(LauncherModel* m) {
     if (f != 0 && f != 90 && f != 120 && f != 144 && f != 165 && f != 240) s.interp_fps = 0;
   }
   if (m->vsync_offered && (s.vsync < 1 || s.vsync > 3)) s.vsync = 1;
-  if (m->language_count >= 1) s.language_index = lmi_clamp(s.language_index, 0, m->language_count - 1);
+  if (m->language_count >= 1) s.language_index = lm_clamp(s.language_index, 0, m->language_count - 1);
   if (m->deadzone_offered) {
-    int dz = s.deadzone[0] < 0 ? 0 : lmi_clamp(s.deadzone[0] - s.deadzone[0] % 5, 0, 50);
+    int dz = s.deadzone[0] < 0 ? 0 : lm_clamp(s.deadzone[0] - s.deadzone[0] % 5, 0, 50);
     s.deadzone[0] = s.deadzone[1] = dz;
   }
   if (m->mouse_offered) {
@@ -416,7 +415,7 @@ static void lmi_display_values(LauncherModel* m) {
       s.gyro_sensitivity = lmi_clamp_float(s.gyro_sensitivity, 0.25f, 4.0f);
   }
   if (m->profile && m->profile->ws_cells_offered)
-    s.ws_cells = s.ws_cells == 0 ? 8 : lmi_clamp(s.ws_cells, 1, 16);
+    s.ws_cells = s.ws_cells == 0 ? 8 : lm_clamp(s.ws_cells, 1, 16);
 }
 
 // [SECTION] Media, view state, lobby, wizard and toolchain
@@ -539,7 +538,7 @@ static const char* const kP1Defaults[12] = {"Up", "Down", "Left", "Right", "X", 
                                             "S",  "A",    "D",    "C",     "Enter", "RShift"};
 
 static void lmi_binding_texts(LauncherModel* m) {
-  int n = m->profile ? lmi_clamp(m->profile->pad_button_count, 0, 24) : 12;
+  int n = m->profile ? lm_clamp(m->profile->pad_button_count, 0, 24) : 12;
   for (int i = 0; i < n; ++i) {
     safe_copy(m->key_text[0][i], sizeof m->key_text[0][i], i < 12 ? kP1Defaults[i] : "(unbound)");
     safe_copy(m->key_text[1][i], sizeof m->key_text[1][i], "(unbound)");
@@ -568,12 +567,12 @@ void launcher_model_init(LauncherModel* m, const LauncherSettings* settings,
   if (s.netplay_view_index < 0 || s.netplay_view_index >= m->netplay_view_count)
     s.netplay_view_index = 0;
   m->disc_slot_selected =                                                  // 4
-      m->disc_count > 0 ? lmi_clamp(s.selected_disc - 1, 0, m->disc_count - 1) : -1;
+      m->disc_count > 0 ? lm_clamp(s.selected_disc - 1, 0, m->disc_count - 1) : -1;
   lm_repair_rewind(&s);                                                    // 5
   lmi_repair_rom_patch(m);                                                 // 6
   s.fast_forward_speed = s.fast_forward_speed < 1                          // 7
                              ? m->fast_forward_min
-                             : lmi_clamp(s.fast_forward_speed, m->fast_forward_min,
+                             : lm_clamp(s.fast_forward_speed, m->fast_forward_min,
                                          m->fast_forward_max);
   lmi_assist_defaults(m, h);                                               // 8
   lmi_repair_filters(m);                                                   // 9

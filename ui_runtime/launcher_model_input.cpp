@@ -20,7 +20,6 @@
 
 // [SECTION] Helpers
 
-static int lm_in_clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Clamps a float; NaN becomes the lower bound.
 static float lm_clamp_float(float v, float lo, float hi) {
@@ -28,7 +27,7 @@ static float lm_clamp_float(float v, float lo, float hi) {
   return v > hi ? hi : v;
 }
 
-static int lm_player(int player) { return lm_in_clamp(player, 0, 7); }
+static int lm_player(int player) { return lm_clamp(player, 0, 7); }
 
 static bool lm_profile_has_pad_modes(const LauncherModel* m) {
   return m->profile && m->profile->pad_modes && m->profile->pad_mode_count > 0;
@@ -37,7 +36,7 @@ static bool lm_profile_has_pad_modes(const LauncherModel* m) {
 // Buttons of the console for captures: the profile's count capped at 24, 12 without one.
 static int lm_console_buttons(const LauncherModel* m) {
   if (!m->profile) return 12;
-  return lm_in_clamp(m->profile->pad_button_count, 0, 24);
+  return lm_clamp(m->profile->pad_button_count, 0, 24);
 }
 
 // Map-all visits the 24 PlayStation inputs in this order.
@@ -60,7 +59,7 @@ void launcher_model_set_source(LauncherModel* m, int player, int source, int ins
   if (!m) return;
   int p = lm_player(player);
   LauncherSettings& s = m->settings;
-  s.player_source[p] = lm_in_clamp(source, 0, 2);
+  s.player_source[p] = lm_clamp(source, 0, 2);
   if (source == 2) {
     m->pad_instance_id[p] = instance_id;
     s.pad_index[p] = instance_id + 1;
@@ -79,7 +78,7 @@ int launcher_model_cycle_player_src(LauncherModel* m, int player) {
   if (!m) return 0;
   int p = lm_player(player);
   int* source = &m->settings.player_source[p];
-  *source = (lm_in_clamp(*source, 0, 2) + 1) % 3;
+  *source = (lm_clamp(*source, 0, 2) + 1) % 3;
   lm_pad_mode_follow_source(m, p);
   return *source;
 }
@@ -92,7 +91,7 @@ void launcher_model_set_mouse_source(LauncherModel* m, int on) {
 
 void launcher_model_set_pad_mode(LauncherModel* m, int player, int mode) {
   if (!m || !m->pad_modes_offered || !m->profile_pad_modes) return;
-  int p = lm_in_clamp(player, 0, 1);  // only players 1 and 2 choose a pad mode here
+  int p = lm_clamp(player, 0, 1);  // only players 1 and 2 choose a pad mode here
   if (lm_profile_has_pad_modes(m)) {
     for (int i = 0; i < m->profile->pad_mode_count; ++i)
       if (m->profile->pad_modes[i].id == mode) m->settings.pad_mode[p] = mode;
@@ -102,7 +101,7 @@ void launcher_model_set_pad_mode(LauncherModel* m, int player, int mode) {
     if (mode == 2) m->settings.pad_mode[p] = 2;
     return;
   }
-  m->settings.pad_mode[p] = lm_in_clamp(mode, 1, 2);
+  m->settings.pad_mode[p] = lm_clamp(mode, 1, 2);
 }
 
 int launcher_model_active_button_count(const LauncherModel* m, int player) {
@@ -110,7 +109,7 @@ int launcher_model_active_button_count(const LauncherModel* m, int player) {
   if (!m->profile) return 12;
   int count = m->profile->pad_button_count;
   if (lm_profile_has_pad_modes(m)) {
-    int mode = m->settings.pad_mode[lm_in_clamp(player, 0, 1)];
+    int mode = m->settings.pad_mode[lm_clamp(player, 0, 1)];
     for (int i = 0; i < m->profile->pad_mode_count; ++i) {
       if (m->profile->pad_modes[i].id == mode) {
         count = m->profile->pad_modes[i].active_buttons;
@@ -118,13 +117,13 @@ int launcher_model_active_button_count(const LauncherModel* m, int player) {
       }
     }
   }
-  return lm_in_clamp(count, 0, 24);
+  return lm_clamp(count, 0, 24);
 }
 
 // [SECTION] Deadzone, mouse, gyro and skip confirmation
 
 int launcher_model_set_deadzone(LauncherModel* m, int player, int percent) {
-  if (m) m->settings.deadzone[lm_player(player)] = lm_in_clamp(percent, 0, 100);
+  if (m) m->settings.deadzone[lm_player(player)] = lm_clamp(percent, 0, 100);
   return 0;
 }
 
@@ -263,7 +262,7 @@ void launcher_model_begin_assist_capture(LauncherModel* m, int index, int pad) {
 static int* lm_capture_target(LauncherModel* m, int* assist_table, int (*player_table)[24]) {
   int i = m->capture_index;
   if (m->capture_assist) {
-    int n = lm_in_clamp(m->assist_bind_count, 0, 8);
+    int n = lm_clamp(m->assist_bind_count, 0, 8);
     return (i >= 0 && i < n) ? &assist_table[i] : nullptr;
   }
   int p = lm_player(m->selected_player);

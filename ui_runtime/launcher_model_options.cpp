@@ -19,7 +19,6 @@
 
 // [SECTION] Helpers
 
-static int lm_clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Entry i of a host text list, "" for a missing list or a null entry.
 static const char* lm_list_at(const char* const* list, int i) {

@@ -26,10 +26,9 @@
 
 // [SECTION] Helpers
 
-static int lm_clamp_int(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Host player count as the panels use it, 1..8.
-static int lm_players(const LauncherModel* m) { return lm_clamp_int(m->player_count, 1, 8); }
+static int lm_players(const LauncherModel* m) { return lm_clamp(m->player_count, 1, 8); }
 
 static bool lm_is_psx(const LauncherModel* m) {
   return m->profile && m->profile->id && strcmp(m->profile->id, "psx") == 0;
@@ -191,7 +190,7 @@ int launcher_model_pak_ports(const LauncherModel* m) {
   // A console with a pak in every controller shows one port per player;
   // otherwise the host's port count limits.
   if (!m->profile || !m->profile->tpak_capable) n = n < m->pak_port_count ? n : m->pak_port_count;
-  return lm_clamp_int(n, 0, 4);
+  return lm_clamp(n, 0, 4);
 }
 
 static bool lm_pak_port_ok(const LauncherModel* m, int port) {
@@ -352,11 +351,11 @@ void launcher_model_set_solar_source(LauncherModel* m, int source) {
 }
 
 void launcher_model_set_solar_manual_step(LauncherModel* m, int step) {
-  if (m && m->solar_offered) m->settings.solar_manual_step = lm_clamp_int(step, 0, 8);
+  if (m && m->solar_offered) m->settings.solar_manual_step = lm_clamp(step, 0, 8);
 }
 
 void launcher_model_set_solar_full_sun(LauncherModel* m, int wm2) {
-  if (m && m->solar_offered) m->settings.solar_full_sun = lm_clamp_int(wm2, 300, 1200);
+  if (m && m->solar_offered) m->settings.solar_full_sun = lm_clamp(wm2, 300, 1200);
 }
 
 void launcher_model_toggle_integer_scale(LauncherModel* m) {
