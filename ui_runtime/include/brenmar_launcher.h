@@ -10,6 +10,7 @@
  *   [SECTION] Records the game's callbacks fill
  *   [SECTION] Net-play match record
  *   [SECTION] Mod provider records
+ *   [SECTION] Net-play page records
  *   [SECTION] Net-play callback table
  *   [SECTION] Mod provider table
  *   [SECTION] Host configuration record
@@ -40,16 +41,6 @@ extern "C" {
 typedef struct LauncherSettings LauncherSettings;
 typedef struct LauncherModel LauncherModel;
 
-/* Records of the net-play pages; the launcher front end defines them. */
-typedef struct LobbyInfo LobbyInfo;
-typedef struct LobbyMember LobbyMember;
-typedef struct HostAddress HostAddress;
-typedef struct OnlinePlayer OnlinePlayer;
-typedef struct ChatLine ChatLine;
-typedef struct AutomatchQueue AutomatchQueue;
-typedef struct AutomatchMatch AutomatchMatch;
-typedef struct ModPlanEntry ModPlanEntry;
-typedef struct FailedPackage FailedPackage;
 
 /* [SECTION] Records the game's callbacks fill */
 
@@ -283,6 +274,173 @@ typedef struct RecompLauncherCModFile {
 BL_SIZE(RecompLauncherCModFile, 2344);
 BL_AT(RecompLauncherCModFile, required, 2272);
 BL_AT(RecompLauncherCModFile, kind, 2280);
+
+/* [SECTION] Net-play page records */
+
+/* The game's lobby slots fill these into a buffer the launcher zeroed first.
+   Texts are NUL-terminated; the launcher still forces the last byte of each
+   text field to NUL after every call, so a game that fills a field to the
+   brim cannot make it read past the end. */
+
+/* One local address offered for hosting (local_address_at). */
+typedef struct HostAddress {
+  char ip[64];
+  char label[64];      /* e.g. the adapter name */
+} HostAddress;
+BL_SIZE(HostAddress, 128);
+BL_AT(HostAddress, label, 64);
+
+/* One entry of the lobby server's list (lobby_at). */
+typedef struct LobbyInfo {
+  char id[40];                 /* "lan:<address>" names a LAN / direct lobby */
+  char name[160];              /* UTF-8, may hold emoji */
+  int32_t players;
+  int32_t max_players;         /* 1 or less: not known */
+  int32_t locked;              /* a password is needed */
+  int32_t latency_ms;          /* negative: not known */
+  int32_t link_mode;           /* 1: two-console link room */
+  char country[4];             /* two-letter code of the host */
+  int32_t spectators_allowed;
+  int32_t spectator_capacity;
+  int32_t spectators;          /* spectators present */
+} LobbyInfo;
+BL_SIZE(LobbyInfo, 236);
+BL_AT(LobbyInfo, name, 40);
+BL_AT(LobbyInfo, players, 200);
+BL_AT(LobbyInfo, max_players, 204);
+BL_AT(LobbyInfo, locked, 208);
+BL_AT(LobbyInfo, latency_ms, 212);
+BL_AT(LobbyInfo, link_mode, 216);
+BL_AT(LobbyInfo, country, 220);
+BL_AT(LobbyInfo, spectators_allowed, 224);
+BL_AT(LobbyInfo, spectator_capacity, 228);
+BL_AT(LobbyInfo, spectators, 232);
+
+/* One member of the current room (member_at). */
+typedef struct LobbyMember {
+  int32_t slot;                /* global slot: seats 0..7, spectators from the spectator base */
+  char name[64];               /* empty: an unused record */
+  char id[40];                 /* account / player id; empty when signed out */
+  int32_t ready;
+  int32_t is_host;
+  int32_t latency_ms;          /* negative: not known */
+  int32_t is_self;
+  int32_t bios_known;          /* the two firmware fields below are valid */
+  int32_t has_scph_dump;
+  int32_t uses_openbios;
+  int32_t is_spectator;
+  int32_t memcard_capable;
+  int32_t has_memcard;
+  int32_t memcard_offered;
+  char country[4];
+} LobbyMember;
+BL_SIZE(LobbyMember, 156);
+BL_AT(LobbyMember, name, 4);
+BL_AT(LobbyMember, id, 68);
+BL_AT(LobbyMember, ready, 108);
+BL_AT(LobbyMember, is_host, 112);
+BL_AT(LobbyMember, latency_ms, 116);
+BL_AT(LobbyMember, is_self, 120);
+BL_AT(LobbyMember, bios_known, 124);
+BL_AT(LobbyMember, has_scph_dump, 128);
+BL_AT(LobbyMember, uses_openbios, 132);
+BL_AT(LobbyMember, is_spectator, 136);
+BL_AT(LobbyMember, memcard_capable, 140);
+BL_AT(LobbyMember, has_memcard, 144);
+BL_AT(LobbyMember, memcard_offered, 148);
+BL_AT(LobbyMember, country, 152);
+
+/* One player signed in to the lobby server (online_player_at). */
+typedef struct OnlinePlayer {
+  char name[64];               /* empty shows "Player" */
+  char id[40];                 /* moderation key */
+  char country[4];
+  char lobby_name[64];
+  int32_t in_lobby;
+  int32_t hosting;
+  int32_t is_you;
+} OnlinePlayer;
+BL_SIZE(OnlinePlayer, 184);
+BL_AT(OnlinePlayer, id, 64);
+BL_AT(OnlinePlayer, country, 104);
+BL_AT(OnlinePlayer, lobby_name, 108);
+BL_AT(OnlinePlayer, in_lobby, 172);
+BL_AT(OnlinePlayer, hosting, 176);
+BL_AT(OnlinePlayer, is_you, 180);
+
+/* One line of the room or server chat (lobby_chat_line_at, server_chat_line_at). */
+typedef struct ChatLine {
+  char sender[64];             /* empty shows "?" */
+  char message_id[40];         /* needed to report the line */
+  char sender_id[40];          /* moderation key */
+  char text[256];              /* UTF-8 */
+  int32_t own;                 /* sent by the local player */
+  int32_t system;              /* a notice without sender */
+  uint32_t sequence;           /* grows with every new line */
+} ChatLine;
+BL_SIZE(ChatLine, 412);
+BL_AT(ChatLine, message_id, 64);
+BL_AT(ChatLine, sender_id, 104);
+BL_AT(ChatLine, text, 144);
+BL_AT(ChatLine, own, 400);
+BL_AT(ChatLine, system, 404);
+BL_AT(ChatLine, sequence, 408);
+
+/* One automatch queue (automatch_queue_at, automatch_enqueue). */
+typedef struct AutomatchQueue {
+  char id[48];
+  char label[64];
+  char description[128];
+  char release[52];
+} AutomatchQueue;
+BL_SIZE(AutomatchQueue, 292);
+BL_AT(AutomatchQueue, label, 48);
+BL_AT(AutomatchQueue, description, 112);
+BL_AT(AutomatchQueue, release, 240);
+
+/* The opponent automatch found (automatch_match_info). */
+typedef struct AutomatchMatch {
+  char name[64];
+  char handle[64];
+  char country[4];
+  char queue[64];
+  int32_t latency_ms;          /* negative: not known */
+  int32_t seconds_left;
+} AutomatchMatch;
+BL_SIZE(AutomatchMatch, 204);
+BL_AT(AutomatchMatch, handle, 64);
+BL_AT(AutomatchMatch, country, 128);
+BL_AT(AutomatchMatch, queue, 132);
+BL_AT(AutomatchMatch, latency_ms, 196);
+BL_AT(AutomatchMatch, seconds_left, 200);
+
+/* One mod of the host's plan as a guest sees it (mod_plan_at). The launcher
+   reads only the named fields; the reserved bytes are the game's. */
+typedef struct ModPlanEntry {
+  char reserved_0[96];
+  char version[32];
+  char name[64];
+  int32_t installed;           /* this player has the mod */
+  char status[96];             /* status or problem; empty: none */
+  int32_t built_in;            /* built into the game */
+  int32_t reserved_296;
+  char host_runs[192];         /* "\n"-separated lines: what the host's mod runs */
+} ModPlanEntry;
+BL_SIZE(ModPlanEntry, 492);
+BL_AT(ModPlanEntry, version, 96);
+BL_AT(ModPlanEntry, name, 128);
+BL_AT(ModPlanEntry, installed, 192);
+BL_AT(ModPlanEntry, status, 196);
+BL_AT(ModPlanEntry, built_in, 292);
+BL_AT(ModPlanEntry, host_runs, 300);
+
+/* A mod package that could not be loaded (failed_package_at). */
+typedef struct FailedPackage {
+  char name[128];
+  char reason[512];            /* empty: no reason given */
+} FailedPackage;
+BL_SIZE(FailedPackage, 640);
+BL_AT(FailedPackage, reason, 128);
 
 /* [SECTION] Net-play callback table */
 
@@ -1083,6 +1241,25 @@ BL_AT(LauncherSettings, netplay_view_index, 11148);
 BL_AT(LauncherSettings, internal_resolution, 11152);
 
 /* [SECTION] Exported functions */
+
+/* Runs the launcher before play, or again from inside the running game.
+   Result: 0 play (out_rom_path holds the ROM), 1 quit, 2 no window could be
+   opened, 3 relaunch (start recomp_launcher_relaunch_exe's answer). settings,
+   host, rom_path and out_rom_path may be null; reserved is ignored. When
+   RECOMP_NETPLAY_LAUNCH names a launch record, the match it describes is
+   handed to the game's net-play table without a window (0 done, 1 failed). */
+RUI_API int recomp_launcher_run_window(const char* title, LauncherSettings* settings,
+                                       const LauncherHostConfig* host, void* reserved,
+                                       const char* rom_path, char* out_rom_path, size_t out_size);
+
+/* Copies the executable the last launcher run asked to start (result 3) into
+   buf. Returns 1 when copied whole; 0 when there is none, buf is null or
+   too small (buf is then emptied when it has room for that). */
+RUI_API int recomp_launcher_relaunch_exe(char* buf, size_t size);
+
+/* Non-zero keeps SDL initialised when the launcher window closes (the game
+   plays on it); the default shuts SDL down. */
+RUI_API void recomp_launcher_set_preserve_sdl(int preserve);
 
 /* Size of LauncherSettings as the library knows it (11156); the game checks
    that both sides agree before it hands a record over. */

@@ -217,6 +217,7 @@ struct LauncherModel {
   LauncherToolchainMissingTextFn toolchain_missing_text;
   uint8_t media_prepared;
   char build_output_path[512];
+  char relaunch_exe[512];         // started after the launcher returns 3 (a rebuild asked for it)
   uint8_t perspective_offered;
   uint8_t rewind_offered;
   uint8_t vsync_offered;
@@ -390,7 +391,8 @@ struct LauncherModel {
   uint8_t lobby_is_lan;
   int netplay_mode;               // 1 LAN / direct, 2 online
   char host_password[64];
-  int host_address_count;
+  int host_address_count;         // 0..8 entries of host_addresses
+  HostAddress host_addresses[8];  // local addresses offered for hosting
   char lobby_address[96];
   uint8_t host_lan;
   uint8_t join_direct_open;

@@ -475,6 +475,8 @@ static void lm_apply_job_result(LauncherModel* model, int kind, int ok, const ch
         safe_copy(model->job_status, sizeof model->job_status, texts.done);
         if (model->relaunch_after_rebuild) {
           safe_copy(model->job_status, sizeof model->job_status, texts.restarting);
+          // The game restarts into what was just built.
+          safe_copy(model->relaunch_exe, sizeof model->relaunch_exe, model->build_output_path);
           model->launch_action = 3;
         }
       } else {
