@@ -231,7 +231,7 @@ RUI_API void launcher_binds_sync_psx_pad_sources(LauncherModel* model,
         lb_fallback_pad_name(guid, name, sizeof name);
         set_pad_name(model, p, name);
       }
-      model->pad_instance_id[p] = 0;
+      model->pad_instance_id[p] = -1;  // not connected (0 is a real pad)
     }
   }
 }

@@ -555,6 +555,8 @@ void launcher_model_init(LauncherModel* m, const LauncherSettings* settings,
   if (!m) return;
   LauncherSettings& s = m->settings;
   memset(m, 0, sizeof *m);                                                 // 1
+  // SDL numbers pads from 0, so "no pad" is -1, not the zero of the memset.
+  for (int p = 0; p < 8; ++p) m->pad_instance_id[p] = -1;
   if (h) {                                                                 // 2
     lmi_copy_host(m, h);
   } else {

@@ -66,7 +66,7 @@ void launcher_model_set_source(LauncherModel* m, int player, int source, int ins
     safe_copy(m->pad_name[p], sizeof m->pad_name[p], name ? name : "Gamepad");
     safe_copy(s.pad_guid[p], sizeof s.pad_guid[p], guid);
   } else {
-    m->pad_instance_id[p] = 0;
+    m->pad_instance_id[p] = -1;  // the first pad SDL opens has id 0
     s.pad_index[p] = 0;
     m->pad_name[p][0] = 0;
     s.pad_guid[p][0] = 0;

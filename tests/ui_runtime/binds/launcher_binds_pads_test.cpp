@@ -115,10 +115,10 @@ TEST_F(Psx, ConnectedPadNameIsRememberedOnce) {
   snprintf(m().pad_name[0], 64, "x");
   launcher_binds_sync_psx_pad_sources(model.get(), &p, 1);
   EXPECT_STREQ(m().pad_name[0], "Typed");
-  // Disconnected: the profile's name, instance id 0.
+  // Disconnected: the profile's name, no instance id (-1; 0 is a real pad).
   launcher_binds_sync_psx_pad_sources(model.get(), nullptr, 0);
   EXPECT_STREQ(m().pad_name[0], "Typed");
-  EXPECT_EQ(m().pad_instance_id[0], 0);
+  EXPECT_EQ(m().pad_instance_id[0], -1);
 }
 
 TEST_F(Psx, DeleteSwitchesEveryUserOfThePadToKeyboard) {
