@@ -7,14 +7,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
+// Decoded by the library's one stb_image unit (launcher/stb_impl.cpp).
 #include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 // The loaded sheet (RGBA, 8 bits a channel); replaced only by a later
 // successful load.
