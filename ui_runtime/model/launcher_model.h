@@ -412,6 +412,9 @@ struct LauncherModel {
   char server_chat_draft[256];
   uint32_t server_chat_seen;
   uint8_t server_chat_refocus;
+  // The network settings file was read for this launcher run (the model is
+  // built anew each run, so each run reads it once).
+  uint8_t network_settings_loaded;
 
   // --- Confirmations ---
   uint8_t restore_confirm_open;
