@@ -23,6 +23,9 @@ IMGUI_API void TextLinkOpenURL(const char* label, const char* url = NULL);
 #if IMGUI_VERSION_NUM < 19140
 // The navigation highlight was renamed the navigation cursor.
 static constexpr ImGuiCol ImGuiCol_NavCursor = ImGuiCol_NavHighlight;
+// Newer versions keep an invisible button out of keyboard and gamepad
+// navigation unless asked; before, it was always reachable.
+static constexpr ImGuiButtonFlags ImGuiButtonFlags_EnableNav = 0;
 namespace ImGui {
 // Shows or hides the keyboard/gamepad navigation cursor.
 IMGUI_API void SetNavCursorVisible(bool visible);

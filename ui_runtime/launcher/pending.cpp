@@ -1,0 +1,71 @@
+// Pages, panels and dialogs that later work items of the launcher supply.
+// Until an item lands its share draws nothing, so the window frame, the
+// registry and the dashboard can call every one of them already. Each item
+// moves its own share out of this file; the last one deletes it.
+//
+// [SECTION] Controller side
+// [SECTION] Settings side
+// [SECTION] Media pages
+// [SECTION] Net play
+// [SECTION] Mods pages
+#include "launcher/views.h"
+
+// [SECTION] Controller side
+// Replaced by "Launcher controller side: player cards, controller page,
+// assist tools, binding tables".
+
+void panel_controller_draw(LauncherModel*, const LauncherTheme*) {}
+void panel_controller_config_draw(LauncherModel*, const LauncherTheme*) {}
+void draw_controllers_row(LauncherModel*, const LauncherTheme&) {}
+void draw_assist_tools(LauncherModel*, const LauncherTheme&) {}
+
+// [SECTION] Settings side
+// Replaced by "Launcher settings side: settings page, display, audio and
+// system, hotkeys, input, identity and solar panels, shader presets".
+
+void draw_settings(LauncherModel*, const LauncherTheme&) {}
+void draw_display_controls(LauncherModel*, const LauncherTheme&) {}
+void draw_audio_controls(LauncherModel*, const LauncherTheme&) {}
+void panel_video_draw(LauncherModel*, const LauncherTheme*) {}
+void panel_audio_draw(LauncherModel*, const LauncherTheme*) {}
+void panel_input_draw(LauncherModel*, const LauncherTheme*) {}
+void panel_system_draw(LauncherModel*, const LauncherTheme*) {}
+void panel_solar_draw(LauncherModel*, const LauncherTheme*) {}
+void panel_hotkeys_draw(LauncherModel*, const LauncherTheme*) {}
+void panel_identity_draw(LauncherModel*, const LauncherTheme*) {}
+
+// [SECTION] Media pages
+// Replaced by "Launcher media pages: setup wizard, disc verdict and job
+// progress, game panel, saves, ROM patch and Transfer Pak".
+
+void draw_setup_wizard_modal(LauncherModel*, const LauncherTheme&) {}
+void panel_game_draw(LauncherModel*, const LauncherTheme*) {}
+void panel_save_draw(LauncherModel*, const LauncherTheme*) {}
+void panel_tpak_draw(LauncherModel*, const LauncherTheme*) {}
+void draw_rom_patch(LauncherModel*, const LauncherTheme&) {}
+
+// [SECTION] Net play
+// Replaced by "Launcher net play: lobby state, server list, room, hosting,
+// dialogs, chat (with a fake game)".
+
+void draw_netplay(LauncherModel*, const LauncherTheme&) {}
+void draw_netplay_mode_page(LauncherModel*, const LauncherTheme&) {}
+void draw_lobby(LauncherModel*, const LauncherTheme&) {}
+void draw_signin_page(LauncherModel*, const LauncherTheme&) {}
+void draw_netplay_name_button(LauncherModel*, const LauncherTheme&) {}
+void draw_footer_server_list(LauncherModel*, const LauncherTheme&, const FooterRow&) {}
+void draw_footer_lobby(LauncherModel*, const LauncherTheme&, const FooterRow&) {}
+void draw_netplay_player_modal(LauncherModel*, const LauncherTheme&) {}
+void draw_network_settings_modal(LauncherModel*, const LauncherTheme&) {}
+void draw_netplay_host_modal(LauncherModel*, const LauncherTheme&) {}
+void draw_join_lobby_modal(LauncherModel*, const LauncherTheme&) {}
+void draw_join_direct_modal(LauncherModel*, const LauncherTheme&) {}
+void draw_netplay_automatch_modal(LauncherModel*, const LauncherTheme&) {}
+void draw_netplay_report_modal(LauncherModel*, const LauncherTheme&) {}
+
+// [SECTION] Mods pages
+// Replaced by "Launcher mods pages: installed packages and features (with a
+// fake mod provider)".
+
+void draw_mod_packages(LauncherModel*, const LauncherTheme&) {}
+void draw_mod_features(LauncherModel*, const LauncherTheme&) {}
