@@ -45,3 +45,10 @@ int grt_load_rom_file(const char *path);
 /* [host] Ends the run: prints the dispatch-miss summary, writes the RAM dump
  * when one was asked for, and exits with `status` (1 when the dump failed). */
 _Noreturn void grt_finish(int status);
+
+/* Runs before play (the launcher): may replace the cartridge path with a
+ * malloc'd one in *rom_out. Returns -1 to play, else the program's exit code. */
+typedef int (*grt_before_play_fn)(const char *rom, char **rom_out);
+/* [play] Parses the options, runs before_play (unless null or --no-launcher),
+ * loads the cartridge and runs the game. Returns only on a start-up error. */
+int grt_play(int argc, char **argv, grt_before_play_fn before_play);

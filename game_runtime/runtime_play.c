@@ -1,5 +1,7 @@
-/* Headless game runtime: the program entry. Only `main` lives here, so tests
- * can link the runtime library with their own entry. */
+/* Headless game runtime: the program's options and the run itself. The two
+ * entry objects (runtime_main.c, headless; runtime_main_ui.c, with the
+ * launcher) call grt_play, so tests can still link the runtime library with
+ * their own entry. */
 #include <errno.h>
 #include <inttypes.h>
 #include <limits.h>
@@ -17,9 +19,10 @@
 static void print_usage(FILE *out, const char *prog)
 {
     fprintf(out,
-            "Usage: %s [--frames N] [--ram-dump FILE] [ROM]\n"
+            "Usage: %s [--frames N] [--ram-dump FILE] [--no-launcher] [ROM]\n"
             "  --frames N       stop after N frames (default: $" GRT_FRAMES_ENV ", else never)\n"
             "  --ram-dump FILE  write the 64 KiB of work RAM to FILE when the run ends\n"
+            "  --no-launcher    play at once, without the launcher window\n"
             "  ROM              cartridge image (default: the path in rom-<program>.cfg\n"
             "                   beside the program)\n",
             prog);
@@ -100,7 +103,7 @@ static const char *option_value(const char *name, int argc, char **argv, int *i)
     return argv[++*i];
 }
 
-int main(int argc, char **argv)
+int grt_play(int argc, char **argv, grt_before_play_fn before_play)
 {
     const char *prog = argc > 0 ? argv[0] : "game";
     const char *rom = NULL;
@@ -108,6 +111,7 @@ int main(int argc, char **argv)
     const char *frames_text = getenv(GRT_FRAMES_ENV);
     const char *frames_from = "$" GRT_FRAMES_ENV;
     int options_done = 0;
+    int no_launcher = 0;
 
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
@@ -117,6 +121,8 @@ int main(int argc, char **argv)
             return 0;
         } else if (!options_done && strcmp(arg, "--") == 0) {
             options_done = 1;
+        } else if (!options_done && strcmp(arg, "--no-launcher") == 0) {
+            no_launcher = 1;
         } else if (!options_done && (value = option_value("--frames", argc, argv, &i))) {
             frames_text = value;
             frames_from = "--frames";
@@ -151,9 +157,21 @@ int main(int argc, char **argv)
             return 1;
         rom = rom_from_cfg;
     }
-    if (grt_load_rom_file(rom) != 0)
-        return 1;
+    char *chosen = NULL;
+    if (before_play && !no_launcher) {
+        int status = before_play(rom, &chosen);
+        if (status >= 0) {
+            free(rom_from_cfg);
+            return status;
+        }
+        if (chosen && *chosen)
+            rom = chosen;
+    }
+    int loaded = grt_load_rom_file(rom);
+    free(chosen);
     free(rom_from_cfg);
+    if (loaded != 0)
+        return 1;
 
     runtime_init();
     grt_set_frame_limit(frames);

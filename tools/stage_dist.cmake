@@ -11,8 +11,8 @@ file(MAKE_DIRECTORY ${DIST}/toolchain/bin ${DIST}/runtime/spec ${DIST}/runtime/l
 file(COPY ${BUILDER} ${RECOMPILER} DESTINATION ${DIST})
 file(CREATE_LINK ${GCC} ${DIST}/toolchain/bin/gcc SYMBOLIC)
 
-# Runtime objects keep their module names; the one holding main() is the
-# game's entry object.
+# Runtime objects keep their module names; the launcher entry holding main()
+# is the game's entry object.
 string(REPLACE "|" ";" objs "${RUNTIME_OBJS}")
 file(GLOB old_objs ${DIST}/runtime/*.o)
 if(old_objs)
@@ -21,7 +21,7 @@ endif()
 foreach(obj ${objs})
   get_filename_component(name ${obj} NAME)
   string(REGEX REPLACE "\\.c\\.o$" ".o" name ${name})
-  if(name STREQUAL "runtime_main.o")
+  if(name STREQUAL "runtime_main_ui.o")
     set(name "main-ui.o")
   endif()
   configure_file(${obj} ${DIST}/runtime/${name} COPYONLY)
