@@ -36,6 +36,10 @@ union SDL_Event;
 int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
                          const LauncherTheme* theme);
 
+/// Waits up to 16 ms for input, then routes every pending event, the close
+/// event that other code may push (type 0x7FFFFFF0) included.
+void launcher_pump_events(LauncherPlatform* platform, LauncherModel* model);
+
 /// Routes one SDL event: mouse coordinates to logical units, the quit flag,
 /// then either Dear ImGui or the armed binding capture.
 void launcher_route_event(LauncherPlatform* platform, LauncherModel* model, SDL_Event* ev);

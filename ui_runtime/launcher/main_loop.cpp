@@ -136,10 +136,7 @@ void launcher_route_event(LauncherPlatform* p, LauncherModel* model, SDL_Event* 
 
 // [SECTION] One frame
 
-namespace {
-
-// Waits up to 16 ms for input, then drains everything pending.
-void handle_events(LauncherPlatform* p, LauncherModel* model) {
+void launcher_pump_events(LauncherPlatform* p, LauncherModel* model) {
   SDL_Event ev;
   if (SDL_WaitEventTimeout(&ev, 16)) {
     launcher_route_event(p, model, &ev);
@@ -150,6 +147,8 @@ void handle_events(LauncherPlatform* p, LauncherModel* model) {
   while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, kCloseEventType, kCloseEventType) > 0)
     launcher_route_event(p, model, &ev);
 }
+
+namespace {
 
 // Scaled windows: Dear ImGui works in logical units while the window and the
 // framebuffer have their own sizes.
@@ -269,7 +268,7 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* model, const Launch
         p->quit_requested = 1;
         break;
       }
-      handle_events(p, model);
+      launcher_pump_events(p, model);
       draw_frame(p, model, theme, fonts);
       if (first_swap) {
         first_swap = false;
