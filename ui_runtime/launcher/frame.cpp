@@ -18,6 +18,7 @@
 #include <string>
 
 #include "launcher/emoji_text.h"
+#include "launcher/file_browser.h"
 #include "launcher/launcher_internal.h"
 #include "launcher/views.h"
 #include "recomp_moderation.h"
@@ -625,6 +626,7 @@ void draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
   draw_bios_play_prompt(m, th);
   draw_pgo_confirm(m, th);
   draw_fmv_timing_confirm(m, th);
+  builtin_picker_draw_modal(m, th);
   draw_skip_confirm(m);
   draw_netplay_player_modal(m, th);
   draw_network_settings_modal(m, th);
