@@ -35,8 +35,6 @@ using NpTable = RecompLauncherCNetplayCallbacks;
 
 // [SECTION] Process-wide state
 
-bool g_lobby_settings_synced = false;
-
 const char* const kNetworkSettingsPath = "saves/netplay/network settings";
 
 namespace {

@@ -26,7 +26,7 @@
 
 /// The host's copy of the room's match settings was read from the game.
 /// Cleared whenever the lobby follow rule switches to or from the lobby view
-/// and when the footer opens the settings dialog.
+/// and when the footer opens the settings dialog (kept by the window frame).
 extern bool g_lobby_settings_synced;
 
 // [SECTION] Calling the game's table
