@@ -7,10 +7,12 @@
 // [SECTION] Modal host
 #include "launcher/file_browser.h"
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -392,9 +394,11 @@ void draw_builtin_rom_picker_contents(LauncherModel* model, const LauncherTheme&
       const size_t slash = e.path.rfind('/');
       const std::string name = slash == std::string::npos ? e.path : e.path.substr(slash + 1);
       const std::string shown = e.is_dir ? "[Folder] " + name : name;
-      // The path is the row's identity; the name is only drawn, so "##" or
-      // "###" in a file name cannot change which row is which.
-      ImGui::PushID(e.path.c_str(), e.path.c_str() + e.path.size());
+      // The path is the row's identity and the name is only drawn, so "##"
+      // or "###" in a file name cannot change which row is which. The path
+      // is hashed here: Dear ImGui's own string ids restart at "###".
+      const size_t h = std::hash<std::string>{}(e.path);
+      ImGui::PushID((int)(uint32_t)(h ^ (h >> 32)));
       const ImVec2 at = ImGui::GetCursorScreenPos();
       const bool selected = !e.is_dir && e.path == g.selection;
       if (ImGui::Selectable("##row", selected, ImGuiSelectableFlags_AllowDoubleClick,
@@ -456,6 +460,7 @@ const std::vector<BuiltinPickerHit>& builtin_picker_hits() { return s_hits; }
 
 void builtin_picker_draw_modal(LauncherModel* model, const LauncherTheme& theme) {
   static const char kId[] = "##builtin_picker_modal";
+  s_hits.clear();
   const bool want = g_picker.open && !g_picker.embed_in_wizard;
   if (want && !ImGui::IsPopupOpen(kId)) ImGui::OpenPopup(kId);
   if (!want && !ImGui::IsPopupOpen(kId)) return;

@@ -78,6 +78,7 @@ bool native_available(std::string* exe) {
 // What one zenity run answered.
 struct ZenityRun {
   int exit_code = -1;  // -1: did not start, or ended by a signal
+  int signal = 0;      // the signal that ended it
   std::string out;     // standard output
   std::string err;     // standard error
 };
@@ -135,6 +136,7 @@ ZenityRun zenity_run(const std::string& exe, const std::vector<std::string>& arg
     }
   }
   if (status != -1 && WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  if (status != -1 && WIFSIGNALED(status)) run.signal = WTERMSIG(status);
 
   if (err_file) {
     fflush(err_file);
@@ -183,10 +185,15 @@ int native_pick(int kind, const char* title, const char* const* patterns, int co
     }
     return 0;
   }
-  if (run.exit_code != 0) {
+  if (run.signal) {
+    fprintf(stderr, "[launcher] the desktop file dialog ended by signal %d\n", run.signal);
+    return -1;
+  }
+  if (run.exit_code > 0) {
     fprintf(stderr, "[launcher] the desktop file dialog failed (exit %d)\n", run.exit_code);
     return -1;
   }
+  if (run.exit_code < 0) return -1;  // could not start: already reported
 
   std::string& path = run.out;
   if (!path.empty() && path.back() == '\n') path.pop_back();
