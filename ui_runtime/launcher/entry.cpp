@@ -33,12 +33,7 @@
 #include "overlay/launcher_theme.h"
 #include "recompui_services.h"
 
-#if __has_include("launcher_pickers.h")
 #include "launcher_pickers.h"
-#else
-// Answers "did not run" until the file pickers bring their own self-test.
-static bool launcher_file_picker_selftest(void) { return false; }
-#endif
 
 namespace {
 
