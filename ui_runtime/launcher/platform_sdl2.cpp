@@ -63,17 +63,7 @@ static bool headless_driver_not_asked() {
   const char* cur = SDL_GetCurrentVideoDriver();
   if (!cur || (strcasecmp(cur, "offscreen") != 0 && strcasecmp(cur, "dummy") != 0)) return false;
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  if (!asked) return true;
-  // The variable may list several drivers separated by commas.
-  const size_t n = strlen(cur);
-  for (const char* p = asked; *p;) {
-    const char* comma = strchr(p, ',');
-    const size_t len = comma ? (size_t)(comma - p) : strlen(p);
-    if (len == n && strncasecmp(p, cur, n) == 0) return false;
-    if (!comma) break;
-    p = comma + 1;
-  }
-  return true;
+  return !asked || strcasecmp(asked, cur) != 0;
 }
 
 // [SECTION] Metrics
