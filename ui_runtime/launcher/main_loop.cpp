@@ -246,6 +246,9 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* model, const Launch
   g_th = theme;
   ImGui_ImplSDL2_InitForOpenGL(p->window, p->gl_context);
   ImGui_ImplOpenGL3_Init("#version 330");
+  // Made now rather than in the first frame, so that the font upload after
+  // the first build replaces this texture instead of being replaced by one.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
   s_backend_ready = true;
   launcher_boot_timing_mark("rui:imgui_gl_ready");
 
