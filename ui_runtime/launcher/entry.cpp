@@ -381,6 +381,7 @@ int run_handoff(const Handoff& h) {
 
 int launcher_entry_finish(const LauncherModel* model, LauncherSettings* settings, int action,
                           const char* rom_path, char* out_rom_path, size_t out_size) {
+  g_last_relaunch_exe.clear();  // only this run's answer counts
   if (action == 1 || action == 3) {
     const char* rom = model ? launcher_model_effective_rom_path(model) : "";
     if (!rom || !*rom) rom = rom_path ? rom_path : "";
