@@ -240,7 +240,7 @@ void np_refresh_host_ip(LauncherModel* m) {
   if (m->host_address_count == 0 && np_offered(t, &NpTable::local_address)) {
     char ip[64];
     memset(ip, 0, sizeof ip);
-    int filled = t->local_address(t->user_data, ip, sizeof ip);
+    int filled = np_call(t, &NpTable::local_address, 0, (char*)ip, sizeof ip);
     ip[sizeof ip - 1] = 0;
     if (filled && ip[0]) {
       HostAddress& a = m->host_addresses[m->host_address_count++];
@@ -391,7 +391,7 @@ void np_automatch_queue(LauncherModel* m, const AutomatchQueue* queue) {
     q = *queue;
     np_terminate(&q);
   }
-  if (t->automatch_enqueue(t->user_data, &q) == 0) {
+  if (np_call(t, &NpTable::automatch_enqueue, -1, (const AutomatchQueue*)&q) == 0) {
     m->netplay_status[0] = 0;
     return;
   }
@@ -418,7 +418,7 @@ void np_push_blocks(LauncherModel* m) {
   if (s_was_connected && s_block_buffer == s_last_blocks) return;
   s_was_connected = true;
   s_last_blocks = s_block_buffer;
-  t->push_block_list(t->user_data, s_last_blocks.c_str());
+  np_call_void(t, &NpTable::push_block_list, s_last_blocks.c_str());
 }
 
 void np_reset_block_push_for_tests(void) {
@@ -518,7 +518,7 @@ void np_join_selected(LauncherModel* m) {
     set_status(m, "No free UDP port near 7778. Try again.");
     return;
   }
-  int result = t->join_lobby(t->user_data, &lobby, "", bind);
+  int result = np_call(t, &NpTable::join_lobby, -1, (const LobbyInfo*)&lobby, "", (const char*)bind);
   if (result == 0) {
     if (strncmp(lobby.id, "lan:", 4) == 0) {
       m->lobby_is_lan = 1;
