@@ -41,7 +41,8 @@ int lobby_auto_input_delay(bool rollback, int highest_latency_ms) {
 }
 
 int lobby_auto_prediction(int input_delay) {
-  return std::min(16, std::max(input_delay, 2) + 4);
+  // Clamped before adding, so that no delay can overflow the sum.
+  return std::min(std::max(input_delay, 2), 12) + 4;
 }
 
 int lobby_highest_peer_latency(const RecompLauncherCNetplayCallbacks* table) {
@@ -82,10 +83,11 @@ bool focus_shortcut_pressed() {
          ImGui::IsKeyPressed(ImGuiKey_Backspace, false);
 }
 
+}  // namespace
+
 // [SECTION] PLAY
 
-// Why PLAY is disabled: the first reason that applies.
-void play_disabled_reason(const LauncherModel* m, char* out, size_t size) {
+void footer_play_disabled_reason(const LauncherModel* m, char* out, size_t size) {
   const char* noun = m->medium_noun && m->medium_noun[0] ? m->medium_noun : "ROM";
   if (m->bios_name && launcher_model_bios_missing(m)) {
     snprintf(out, size, "Select the %s first", m->bios_name);
@@ -102,6 +104,8 @@ void play_disabled_reason(const LauncherModel* m, char* out, size_t size) {
     snprintf(out, size, "Select a valid %s first", noun);
   }
 }
+
+namespace {
 
 // PLAY pressed while enabled: the BIOS prompt, the mods, or the patch panel.
 void play_pressed(LauncherModel* m) {
@@ -138,7 +142,7 @@ void draw_play(LauncherModel* m, const FooterRow& row, bool focus_here) {
   }
   if (enabled || !ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return;
   char reason[256];
-  play_disabled_reason(m, reason, sizeof reason);
+  footer_play_disabled_reason(m, reason, sizeof reason);
   ImGui::SetTooltip("%s", reason);
   // A click on the disabled button leads into the setup wizard when offered.
   if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && m->setup_wizard_offered)

@@ -78,6 +78,9 @@ void draw_dashboard(LauncherModel* model, const LauncherTheme& theme, int logica
 /// view's own actions.
 void draw_footer(LauncherModel* model, const LauncherTheme& theme);
 
+/// Why PLAY is disabled: the first reason that applies, as its tooltip shows it.
+void footer_play_disabled_reason(const LauncherModel* model, char* out, size_t size);
+
 /// Where the footer's button row lies (screen pixels): left edge x, content
 /// width w, footer top y, button row top t.
 struct FooterRow {
