@@ -173,7 +173,8 @@ void follow_lobby(LauncherModel* m) {
 
 // [SECTION] Header
 
-// "LOBBY", or which listed mods the room runs.
+}  // namespace
+
 void lobby_status_text(const LauncherModel* m, char* out, size_t size) {
   const RecompLauncherCModProvider* mods = m->mods;
   if (!mods) {
@@ -199,6 +200,8 @@ void lobby_status_text(const LauncherModel* m, char* out, size_t size) {
   else
     snprintf(out, size, "Mods: %s +%d more", first.name, enabled - 1);
 }
+
+namespace {
 
 struct HeaderButton {
   const char* label;
@@ -400,10 +403,8 @@ void draw_view_body(LauncherModel* m, const LauncherTheme& th, int logical_width
 
 // [SECTION] Dialogs
 
-// Shows the modal `name` while `wanted` holds, centred when it appears,
-// `width` wide (0: sized to its content). One dialog shows at a time: one
-// asked for while another is showing opens once that one has closed.
-// True while it shows this frame; the caller then ends it with EndPopup.
+}  // namespace
+
 bool dialog_begin(const char* name, bool wanted, float width) {
   const ImGuiID id = ImGui::GetID(name);
   const bool open = ImGui::IsPopupOpen(id, ImGuiPopupFlags_None);
@@ -427,11 +428,12 @@ bool dialog_begin(const char* name, bool wanted, float width) {
   return true;
 }
 
-// Closes the dialog in the frame its request flag was cleared, then ends it.
 void dialog_end(bool still_wanted) {
   if (!still_wanted) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();
 }
+
+namespace {
 
 // The accept button of the two BIOS dialogs: the game's own preparation
 // when it has one, else a generate-and-rebuild that needs a chosen image

@@ -78,6 +78,18 @@ void draw_dashboard(LauncherModel* model, const LauncherTheme& theme, int logica
 /// view's own actions.
 void draw_footer(LauncherModel* model, const LauncherTheme& theme);
 
+/// The header status of the lobby room: "LOBBY" without a mod provider,
+/// else which enabled and listed mod features the room runs.
+void lobby_status_text(const LauncherModel* model, char* out, size_t size);
+
+/// Shows the modal `name` while `wanted` holds, centred when it appears,
+/// `width` wide (0: sized to its content). One dialog shows at a time: one
+/// asked for while another is showing opens once that one has closed.
+/// True while it shows this frame; end it with dialog_end.
+bool dialog_begin(const char* name, bool wanted, float width);
+/// Closes the dialog when its request was withdrawn, then ends it.
+void dialog_end(bool still_wanted);
+
 /// Why PLAY is disabled: the first reason that applies, as its tooltip shows it.
 void footer_play_disabled_reason(const LauncherModel* model, char* out, size_t size);
 

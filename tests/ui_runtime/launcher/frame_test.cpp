@@ -150,6 +150,120 @@ TEST_F(LobbyFollowTest, WithoutTheSlotALanRoomCounts) {
   EXPECT_EQ(model_->view, 7);
 }
 
+struct StatusMods {
+  std::vector<RecompLauncherCModFeature> features;
+};
+
+int status_count(void* user) { return static_cast<int>(static_cast<StatusMods*>(user)->features.size()); }
+
+int status_feature(void* user, unsigned index, RecompLauncherCModFeature* out) {
+  StatusMods* f = static_cast<StatusMods*>(user);
+  if (index >= f->features.size()) return 0;
+  *out = f->features[index];
+  return 1;
+}
+
+RecompLauncherCModFeature feature(const char* name, bool enabled, bool concealed) {
+  RecompLauncherCModFeature f;
+  memset(&f, 0, sizeof f);
+  strcpy(f.name, name);
+  f.enabled = enabled;
+  f.concealed = concealed;
+  return f;
+}
+
+TEST_F(LobbyFollowTest, RoomStatusNamesTheListedModsItRuns) {
+  std::string text(256, 0);
+  auto status = [&] {
+    lobby_status_text(model_.get(), text.data(), text.size());
+    return std::string(text.c_str());
+  };
+  EXPECT_EQ(status(), "LOBBY");
+  StatusMods fake;
+  RecompLauncherCModProvider mods{};
+  mods.user = &fake;
+  model_->mods = &mods;
+  EXPECT_EQ(status(), "Mods: vanilla match");  // no feature slots
+  mods.feature_count = status_count;
+  mods.get_feature = status_feature;
+  mods.conceal_features = 1;
+  fake.features = {feature("Off", false, false), feature("Hidden", true, true),
+                   feature("Wide %s", true, false)};
+  EXPECT_EQ(status(), "Mods: Wide %s");
+  fake.features.push_back(feature("Fast", true, false));
+  fake.features.push_back(feature("Faster", true, false));
+  EXPECT_EQ(status(), "Mods: Wide %s +2 more");
+  // A name the game filled to the brim still ends inside its field.
+  RecompLauncherCModFeature brim = feature("", true, false);
+  memset(brim.name, 'N', sizeof brim.name);
+  memset(brim.package_name, 'P', sizeof brim.package_name);
+  fake.features = {brim};
+  EXPECT_EQ(status(), "Mods: " + std::string(sizeof brim.name - 1, 'N'));
+}
+
+// [SECTION] Views and background
+
+struct FailedMods {
+  int count = 2;
+  bool dirty_record = false;
+  int calls = 0;
+};
+
+int failed_count(void* user) { return static_cast<FailedMods*>(user)->count; }
+
+int failed_at(void* user, unsigned index, FailedPackage* out) {
+  FailedMods* f = static_cast<FailedMods*>(user);
+  ++f->calls;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(out);
+  for (size_t i = 0; i < sizeof *out; ++i) f->dirty_record |= bytes[i] != 0;
+  // Both texts without a terminator.
+  memset(out->name, index ? 'B' : 'A', sizeof out->name);
+  memset(out->reason, '%', sizeof out->reason);
+  return 1;
+}
+
+using ViewsTest = LauncherFrameTest;
+
+TEST_F(ViewsTest, FailedPackagesAreReadIntoZeroedRecords) {
+  FailedMods fake;
+  RecompLauncherCModProvider mods{};
+  mods.user = &fake;
+  mods.failed_package_count = failed_count;
+  mods.failed_package_at = failed_at;
+  init("PLAYSTATION", [&](LauncherHostConfig& h) { h.mods = &mods; });
+  model_->view = 4;
+  frame();
+  EXPECT_EQ(fake.calls, 2);
+  EXPECT_FALSE(fake.dirty_record);
+  EXPECT_EQ(model_->mods_tab, 1);  // no features offered: the packages page
+
+  FailedPackage out;
+  ASSERT_TRUE(failed_package_fetch(&mods, 1, &out));
+  EXPECT_EQ(strlen(out.name), sizeof out.name - 1);
+  EXPECT_EQ(strlen(out.reason), sizeof out.reason - 1);
+  EXPECT_FALSE(failed_package_fetch(&mods, -1, &out));
+  EXPECT_EQ(out.name[0], 0);
+}
+
+TEST_F(ViewsTest, ScanlinesOnlyWithTheThemesSwitch) {
+  for (int on : {0, 1}) {
+    theme_.scanlines = on;
+    frame();
+    const ImDrawList* front = ImGui::GetForegroundDrawList();
+    // One 1-pixel row every 3 pixels over the whole window.
+    EXPECT_EQ(front->VtxBuffer.Size / 4, on ? static_cast<int>(kHeight) / 3 : 0);
+  }
+}
+
+TEST_F(ViewsTest, EachRunStartsWithFreshFrameState) {
+  g_lobby_settings_synced = true;
+  frame();
+  EXPECT_FALSE(g_lobby_settings_synced);
+  g_lobby_settings_synced = true;
+  frame();
+  EXPECT_TRUE(g_lobby_settings_synced);  // kept within a run
+}
+
 // [SECTION] Dialogs
 
 using DialogTest = LauncherFrameTest;
