@@ -27,6 +27,16 @@ bool is_regular(const std::string& p) {
   return !p.empty() && fs::is_regular_file(p, ec);
 }
 
+// The model keeps media paths in 512-byte fields; a longer path would be
+// stored cut and name another file, so it is refused here.
+bool fits_model(const char* path, size_t field_size) {
+  const size_t n = strlen(path);
+  if (n < field_size) return true;
+  fprintf(stderr, "[launcher] the chosen path is %zu bytes long, more than %zu fit; not used\n", n,
+          field_size - 1);
+  return false;
+}
+
 void add_patterns(PickRequest* r, const char* const* patterns, int count) {
   if (!patterns) return;
   for (int i = 0; i < count; ++i)
@@ -77,7 +87,7 @@ void request_rom_picker(LauncherModel* model, const char* title, const char* con
                         int count, const char* description, bool embed) {
   PickRequest r = rom_pick_request(model, title, patterns, count, description, embed);
   r.completion = [model](const char* path) {
-    if (path) launcher_model_set_rom(model, path);
+    if (path && fits_model(path, sizeof model->rom_path)) launcher_model_set_rom(model, path);
   };
   ui_pick(model, std::move(r));
 }
@@ -87,7 +97,8 @@ void request_disc_slot_picker(LauncherModel* model, int slot, const char* title,
                               bool embed) {
   PickRequest r = rom_pick_request(model, title, patterns, count, description, embed);
   r.completion = [model, slot](const char* path) {
-    if (path) launcher_model_set_disc_path(model, slot, path);
+    if (path && fits_model(path, sizeof model->disc_slot_path[0]))
+      launcher_model_set_disc_path(model, slot, path);
   };
   ui_pick(model, std::move(r));
 }
@@ -109,7 +120,8 @@ void request_bios_picker(LauncherModel* model, const char* title, bool embed) {
   }
   r.embed_in_wizard = embed;
   r.completion = [model](const char* path) {
-    if (path) launcher_model_request_bios_path(model, path);
+    if (path && fits_model(path, sizeof model->settings.bios_path))
+      launcher_model_request_bios_path(model, path);
   };
   ui_pick(model, std::move(r));
 }

@@ -131,6 +131,7 @@ ZenityRun zenity_run(const std::string& exe, const std::vector<std::string>& arg
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
+      fprintf(stderr, "[launcher] lost the desktop file dialog: %s\n", strerror(errno));
       status = -1;
       break;
     }

@@ -358,6 +358,13 @@ TEST_F(MediaPickers, RequestsOpenWhereTheMediaIsAndFeedTheModel) {
   EXPECT_FALSE(g_picker.embed_in_wizard);
   builtin_picker_finish(nullptr);
   EXPECT_EQ(std::string(model->rom_path), (d / "roms/game.cue").string());
+  // A path longer than the model's field is refused rather than stored cut.
+  std::string long_pick = d.string();
+  while (long_pick.size() < 600) long_pick += "/.";
+  long_pick += "/roms/game.cue";
+  request_rom_picker(model.get(), "t", pats, count, desc, false);
+  builtin_picker_finish(long_pick.c_str());
+  EXPECT_EQ(std::string(model->rom_path), (d / "roms/game.cue").string());
 
   // Disc slots: the wizard's fixed filter; the pick lands in the slot.
   LauncherDiscEntry discs[2] = {{1, "Disc 1", ""}, {2, "Disc 2", ""}};
