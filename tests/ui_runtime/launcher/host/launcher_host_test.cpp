@@ -441,3 +441,71 @@ TEST(LauncherHostScript, ParserLimitsSpacesCaseAndZeroSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// [10] The built demo game meets the launcher
+
+// Frames the demo's vertical-blank handler counted (big-endian word at $FF0000).
+int demo_frames(const std::string& ram_dump) {
+  std::string ram = vt::read_file(ram_dump);
+  if (ram.size() < 2) return -1;
+  return (unsigned char)ram[0] * 256 + (unsigned char)ram[1];
+}
+
+TEST(LauncherDemoGame, OpensBeforePlayUnlessSkipped) {
+  ASSERT_TRUE(in_path("xvfb-run")) << "xvfb-run is missing: install the xvfb package (tools/packages.txt)";
+  const std::string build = LH_BUILD;
+  vt::TempDir t;
+  // The tools folder as `make demo` stages it, without earlier builds.
+  fs::create_directories(t.path() / "dist");
+  for (const char* part : {"Vorbel", "vorbel-recompiler", "vorbel-video.ini", "assets", "games", "runtime", "toolchain"})
+    fs::copy(build + "/dist/" + part, t.path() / "dist" / part,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  fs::create_directories(t.path() / "scratch");
+  const std::string scratch = t.file("scratch");
+  auto run = [&](const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+    return vt::run_child(argv, env, scratch);
+  };
+  ASSERT_EQ(run({build + "/tools/make_demo_rom", t.file("code.bin")}).exit_code, 0);
+  ASSERT_EQ(run({build + "/tools/fit_rom", t.file("code.bin"), t.file("demo.bin"), "brenmar-ostel"}).exit_code, 0);
+  vt::ChildResult built =
+      run({t.file("dist/Vorbel"), "--game", "brenmar-ostel", "--rom", t.file("demo.bin"), "--no-pause"});
+  ASSERT_EQ(built.exit_code, 0) << built.out << built.err;
+  const std::string game = t.file("dist/Games/BrenmarOstel/BrenmarOstel");
+  ASSERT_TRUE(fs::exists(game));
+
+  const std::vector<std::string> env = {"HOME=" + t.path().string(), "LNG_TEST_HIDDEN=1", "LNG_SMOKE_FRAMES=600",
+                                        "RECOMP_NETPLAY_LAUNCH", "WAYLAND_DISPLAY", "GENESIS_FRAMES"};
+  const std::vector<std::string> xvfb = {"xvfb-run", "-a", "-s", "-screen 0 1920x1080x24"};
+  auto play = [&](const std::string& script, std::vector<std::string> args, const std::string& dump) {
+    std::vector<std::string> argv = xvfb;
+    argv.push_back(game);
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.insert(argv.end(), {"--frames", "60", "--ram-dump", dump});
+    std::vector<std::string> e = env;
+    e.push_back(script.empty() ? "LNG_SCRIPT" : "LNG_SCRIPT=" + script);
+    return run(argv, e);
+  };
+
+  // PLAY sits at the right end of the footer of the 1100 x 880 window; the
+  // wait lets the click land before the finished script closes the launcher.
+  vt::ChildResult played = play("wait:2;click:970,817;wait:10", {}, t.file("played.bin"));
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_NE(played.err.find("[launcher] "), std::string::npos) << played.err;
+  EXPECT_NE(played.err.find("[runtime] stopped after 60 frames"), std::string::npos) << played.err;
+  EXPECT_EQ(demo_frames(t.file("played.bin")), 60);
+
+  vt::ChildResult quit = play("quit", {}, t.file("quit.bin"));
+  EXPECT_EQ(quit.exit_code, 0) << quit.err;
+  EXPECT_EQ(quit.err.find("[runtime] stopped"), std::string::npos) << "the player quit: " << quit.err;
+  EXPECT_FALSE(fs::exists(t.file("quit.bin")));
+
+  vt::ChildResult skipped = play("quit", {"--no-launcher"}, t.file("skipped.bin"));
+  EXPECT_EQ(skipped.exit_code, 0) << skipped.err;
+  EXPECT_EQ(skipped.err.find("[launcher] "), std::string::npos) << "no window: " << skipped.err;
+  EXPECT_EQ(skipped.err.find("[dbg] "), std::string::npos) << skipped.err;
+  EXPECT_EQ(demo_frames(t.file("skipped.bin")), 60);
+}
+
+}  // namespace
