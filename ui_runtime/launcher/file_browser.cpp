@@ -10,6 +10,8 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <functional>
@@ -33,14 +35,20 @@ BuiltinPickerState g_picker;
 namespace {
 
 // The listing of the folder shown, kept between frames: it is read again
-// when the folder text changes, after a button or row press, and once a
-// second (so files that appear on disk show up), not on every frame.
+// when the folder text changes and after a button or row press; once a
+// second the folder itself is looked at, and read again when it changed on
+// disk (or could not be read before). A large folder then costs nothing on
+// idle frames.
 struct ListingCache {
   std::string folder;
   std::vector<PickerEntry> entries;
   bool ok = true;
   bool stale = true;
-  double read_at = 0.0;
+  double checked_at = 0.0;
+  struct timespec mtime = {0, 0};
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool racy = true;  // the stamp was fresh when read: later changes may share it
 };
 ListingCache s_listing;
 
@@ -253,15 +261,39 @@ bool builtin_picker_list(const char* folder, int mode, std::vector<PickerEntry>*
 
 namespace {
 
+// Whether the folder's entry on disk differs from the one last listed.
+bool folder_changed_on_disk(const char* folder) {
+  struct stat st;
+  if (stat(folder, &st) != 0) return true;
+  return st.st_mtim.tv_sec != s_listing.mtime.tv_sec ||
+         st.st_mtim.tv_nsec != s_listing.mtime.tv_nsec || st.st_dev != s_listing.dev ||
+         st.st_ino != s_listing.ino;
+}
+
 void refresh_listing() {
   const double now = ImGui::GetTime();
-  if (s_listing.stale || s_listing.folder != g_picker.folder || now - s_listing.read_at >= 1.0 ||
-      now < s_listing.read_at) {
-    s_listing.ok = builtin_picker_list(g_picker.folder, g_picker.mode, &s_listing.entries);
-    s_listing.folder = g_picker.folder;
-    s_listing.read_at = now;
-    s_listing.stale = false;
+  bool read = s_listing.stale || s_listing.folder != g_picker.folder;
+  if (!read && (now - s_listing.checked_at >= 1.0 || now < s_listing.checked_at)) {
+    s_listing.checked_at = now;
+    read = !s_listing.ok || s_listing.racy || folder_changed_on_disk(g_picker.folder);
   }
+  if (!read) return;
+  // The folder's stamp is taken before the listing, so that a change made
+  // while it is read shows at the next check.
+  struct stat st;
+  const bool stamped = stat(g_picker.folder, &st) == 0;
+  s_listing.mtime = stamped ? st.st_mtim : timespec{0, 0};
+  s_listing.dev = stamped ? st.st_dev : 0;
+  s_listing.ino = stamped ? st.st_ino : 0;
+  // File systems stamp with a coarse clock; a stamp from the last two
+  // seconds may also cover a change made just after this read.
+  struct timespec wall;
+  clock_gettime(CLOCK_REALTIME, &wall);
+  s_listing.racy = !stamped || st.st_mtim.tv_sec + 2 >= wall.tv_sec;
+  s_listing.ok = builtin_picker_list(g_picker.folder, g_picker.mode, &s_listing.entries);
+  s_listing.folder = g_picker.folder;
+  s_listing.checked_at = now;
+  s_listing.stale = false;
 }
 
 // Shows folder p (selection and message emptied); false when it does not fit.

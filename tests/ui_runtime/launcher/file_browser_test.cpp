@@ -99,6 +99,15 @@ TEST_F(Browser, FoldersFirstThenFilesByLowerCasedName) {
   EXPECT_EQ(std::string(g_picker.selection), (d / "alpha.bin").string());
   ui.frame();
   EXPECT_EQ(row_names(ui)[4], "beta.bin");
+  // Without a press: at the next check, once a second.
+  touch(d / "gamma.bin");
+  ui.frame();
+  EXPECT_EQ(row_names(ui).size(), 8u) << "not yet";
+  ImGui::GetIO().DeltaTime = 1.1f;
+  ui.frame();
+  ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+  ui.frame();
+  EXPECT_EQ(row_names(ui).size(), 9u);
   EXPECT_TRUE(a.got.empty());
 }
 

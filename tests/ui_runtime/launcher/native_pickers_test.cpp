@@ -1,6 +1,7 @@
 // The desktop dialogs through a stand-in zenity, and pick requests choosing
 // between them and the built-in browser.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -222,6 +223,21 @@ TEST(PickRequests, NewRequestDropsTheOneWaitingInTheBrowser) {
   EXPECT_TRUE(first.got.empty());
   EXPECT_EQ(third.got, (std::vector<std::optional<std::string>>{std::string("/x")}));
   EXPECT_FALSE(g_picker.open);
+}
+
+// The real zenity, pointed at a display no server answers: it ends with 1
+// like a cancel, and only its error text tells the two apart.
+TEST(PickRequests, RealZenityWithoutAServerFallsBack) {
+  if (access("/usr/bin/zenity", X_OK) != 0) GTEST_SKIP() << "zenity is not installed";
+  picker_test::EnvGuard env;
+  env.set("PATH", "/usr/bin:/bin");
+  env.set("DISPLAY", ":987");
+  env.unset("WAYLAND_DISPLAY");
+  env.unset("GDK_BACKEND");
+  char buf[256] = "old";
+  EXPECT_TRUE(launcher_native_file_picker_available());
+  EXPECT_EQ(launcher_try_pick_file("Select game file", nullptr, 0, nullptr, buf, sizeof buf), -1);
+  EXPECT_STREQ(buf, "");
 }
 
 TEST(PickerSelftest, ReportsWhatReallyHappened) {
