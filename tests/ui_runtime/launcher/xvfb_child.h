@@ -78,7 +78,13 @@ inline void run_inner_tests(const std::string& filter, bool with_display, std::v
     env.insert(env.begin(), name);
   if (!with_display) env.insert(env.begin(), "DISPLAY");
   TempDir scratch;
-  const ChildResult r = run_child(argv, env, scratch.path().string());
+  ChildResult r = run_child(argv, env, scratch.path().string());
+  // Two xvfb-run -a started at once can pick the same server number; the
+  // loser's server does not start. Try again rather than fail on that.
+  for (int tries = 1; tries < 4 && with_display && r.err.find("Xvfb failed to start") != std::string::npos; tries++) {
+    usleep(200000 * tries);
+    r = run_child(argv, env, scratch.path().string());
+  }
   EXPECT_EQ(r.exit_code, 0) << "child tests failed:\n" << r.out << "\n--- stderr ---\n" << r.err;
   EXPECT_NE(r.out.find("[  PASSED  ]"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[  PASSED  ] 0 tests"), std::string::npos) << "no inner test ran:\n" << r.out;
