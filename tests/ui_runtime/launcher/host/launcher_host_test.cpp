@@ -477,7 +477,10 @@ TEST(LauncherDemoGame, OpensBeforePlayUnlessSkipped) {
 
   const std::vector<std::string> env = {"HOME=" + t.path().string(), "LNG_TEST_HIDDEN=1", "LNG_SMOKE_FRAMES=600",
                                         "RECOMP_NETPLAY_LAUNCH", "WAYLAND_DISPLAY", "GENESIS_FRAMES"};
-  const std::vector<std::string> xvfb = {"xvfb-run", "-a", "-s", "-screen 0 1920x1080x24"};
+  // From the scratch folder: the launcher also keeps the chosen ROM in the
+  // working folder.
+  const std::vector<std::string> xvfb = {"env", "-C", t.path().string(), "xvfb-run", "-a", "-s",
+                                         "-screen 0 1920x1080x24"};
   auto play = [&](const std::string& script, std::vector<std::string> args, const std::string& dump) {
     std::vector<std::string> argv = xvfb;
     argv.push_back(game);
