@@ -21,6 +21,7 @@
 #include "imgui_impl_opengl3.h"
 #include "imgui_impl_sdl2.h"
 #include "launcher/debug_script.h"
+#include "launcher/file_browser.h"
 #include "launcher_platform.h"
 #include "recomp_emoji_raster.h"
 #include "recomp_moderation.h"
@@ -238,9 +239,10 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* model, const Launch
   s_pad_nav_armed = false;
   const char* nav_always = getenv("LNG_NAV_ALWAYS");
   rui_imgui_set_nav_cursor_always(nav_always && nav_always[0] == '1');
-  // Nothing of a previous run's walk or font build carries over.
+  // Nothing of a previous run's walk, font build or file browser carries over.
   automap_stop();
   fonts_forget_scale();
+  builtin_picker_reset();
   g_pad_count = 0;
 
   g_th = theme;
