@@ -13,6 +13,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <stb/stb_image_write.h>
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ struct Calls {
   int raised = 0;
   int resized = 0;
   int maximised = 0;
+  int icons = 0;
+  int icon_w = 0, icon_h = 0;
+  uint32_t icon_first = 0;  // first pixel as the surface's masks read it, 0xAABBGGRR
 };
 Calls g_calls;
 
@@ -69,6 +74,18 @@ extern "C" void SDL_MaximizeWindow(SDL_Window* window) {
   using Fn = void (*)(SDL_Window*);
   static Fn fn = real<Fn>("SDL_MaximizeWindow");
   fn(window);
+}
+
+extern "C" void SDL_SetWindowIcon(SDL_Window* window, SDL_Surface* icon) {
+  g_calls.icons++;
+  g_calls.icon_w = icon->w;
+  g_calls.icon_h = icon->h;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRGBA(*(const Uint32*)icon->pixels, icon->format, &r, &g, &b, &a);
+  g_calls.icon_first = (uint32_t)r | ((uint32_t)g << 8) | ((uint32_t)b << 16) | ((uint32_t)a << 24);
+  using Fn = void (*)(SDL_Window*, SDL_Surface*);
+  static Fn fn = real<Fn>("SDL_SetWindowIcon");
+  fn(window, icon);
 }
 
 namespace {
@@ -257,6 +274,17 @@ TEST_F(Window, DISABLED_NullRecordsAndIcon) {
   launcher_platform_set_icon(&p, nullptr);
   launcher_platform_set_icon(&p, "");
   launcher_platform_set_icon(&p, "/nonexistent/icon.png");
+  EXPECT_EQ(g_calls.icons, 0);
+  // A real picture becomes the icon, colours in their places.
+  vt::TempDir dir;
+  const unsigned char px[2 * 3 * 4] = {10, 20, 30, 200};
+  const std::string icon = dir.file("icon.png");
+  ASSERT_NE(stbi_write_png(icon.c_str(), 2, 3, 4, px, 8), 0);
+  launcher_platform_set_icon(&p, icon.c_str());
+  EXPECT_EQ(g_calls.icons, 1);
+  EXPECT_EQ(g_calls.icon_w, 2);
+  EXPECT_EQ(g_calls.icon_h, 3);
+  EXPECT_EQ(g_calls.icon_first, 0xC81E140Au);
   launcher_platform_refresh_metrics(&p);
   EXPECT_EQ(p.logical_w, 800);
   launcher_platform_close(&p);
