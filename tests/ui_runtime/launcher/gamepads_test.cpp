@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "launcher_platform.h"
+#include "xvfb_child.h"
 
 namespace {
 
@@ -121,23 +122,34 @@ TEST_F(Pads, TenPadsListEightAndOpenEachOnce) {
       << err;
 }
 
-TEST_F(Pads, FirstPadMayHaveInstanceIdZeroAndStillCounts) {
-  // SDL numbers pads from 0 in a fresh process; whatever the number, a pad
-  // is found by it, and an empty slot never stands for pad 0.
+TEST_F(Pads, DISABLED_FirstPadOfTheProcessIsIdZero) {
+  // SDL numbers pads from 0; pad 0 is found, opened and closed like any
+  // other, and an empty slot never answers for it.
   const int a = attach();
-  EXPECT_EQ(launcher_input_gamepad_button_mask(a), 0u);
-  EXPECT_EQ(launcher_input_gamepad_at_rest(a), 1);  // not open yet
+  ASSERT_EQ(a, 0);
+  EXPECT_EQ(launcher_input_gamepad_at_rest(0), 1);  // not open yet
+  EXPECT_EQ(launcher_input_gamepad_button_mask(0), 0u);
   LauncherGamepadInfo pads[8];
+  testing::internal::CaptureStderr();
   ASSERT_EQ(launcher_input_poll(pads, 8, 0), 1);
-  SDL_JoystickSetVirtualButton(handle(a), 0, 1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(pads[0].instance_id, 0);
+  EXPECT_NE(err.find("[launcher] gamepad opened: id=0 "), std::string::npos) << err;
+  EXPECT_TRUE(is_open(0));
+  SDL_JoystickSetVirtualButton(handle(0), 1, 1);
   SDL_JoystickUpdate();
-  EXPECT_EQ(launcher_input_gamepad_button_mask(a), 1u);
-  // After the pad is gone nothing answers for its id, 0 included.
-  launcher_input_shutdown();
-  EXPECT_EQ(launcher_input_gamepad_button_mask(a), 0u);
+  EXPECT_EQ(launcher_input_gamepad_button_mask(0), 2u);
+  EXPECT_EQ(launcher_input_gamepad_at_rest(0), 0);
+
+  detach(0);
+  EXPECT_EQ(launcher_input_poll(pads, 8, 0), 0);
+  EXPECT_FALSE(is_open(0));
   EXPECT_EQ(launcher_input_gamepad_button_mask(0), 0u);
   EXPECT_EQ(launcher_input_gamepad_at_rest(0), 1);
 }
+
+// Pad 0 exists only in a process that has not numbered a pad yet.
+TEST(PadsFresh, FirstPadOfTheProcess) { vt::run_inner_tests("Pads.DISABLED_FirstPadOfTheProcessIsIdZero", false); }
 
 TEST_F(Pads, UnpluggedOrPushedOutPadsAreClosed) {
   const int a = attach(), b = attach(), c = attach();
