@@ -37,11 +37,10 @@ RUI_API bool launcher_pick_folder(const char* title, char* out, size_t out_size)
  * above 0) a chosen file whose extension no pattern allows is refused with a
  * warning box and answered like a cancel. */
 RUI_API int launcher_try_pick_file(const char* title, const char* const* patterns,
-                                   int pattern_count, const char* filter_description,
-                                   char* out, size_t out_size);
-RUI_API bool launcher_pick_file(const char* title, const char* const* patterns,
-                                int pattern_count, const char* filter_description, char* out,
-                                size_t out_size);
+                                   int pattern_count, const char* filter_description, char* out,
+                                   size_t out_size);
+RUI_API bool launcher_pick_file(const char* title, const char* const* patterns, int pattern_count,
+                                const char* filter_description, char* out, size_t out_size);
 
 /* Save-file dialog (asks before replacing a file); a null title gives
  * "Save file". The patterns only filter what the dialog lists. */
@@ -49,8 +48,8 @@ RUI_API int launcher_try_pick_save_file(const char* title, const char* const* pa
                                         int pattern_count, const char* filter_description,
                                         char* out, size_t out_size);
 RUI_API bool launcher_pick_save_file(const char* title, const char* const* patterns,
-                                     int pattern_count, const char* filter_description,
-                                     char* out, size_t out_size);
+                                     int pattern_count, const char* filter_description, char* out,
+                                     size_t out_size);
 
 /* When RECOMP_UI_PICKER_SELFTEST asks for it (set, and neither empty, "0" nor
  * "false"): reports the dialog availability, opens one open-file dialog when

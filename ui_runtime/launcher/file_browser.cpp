@@ -14,8 +14,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -135,7 +135,7 @@ void open_builtin_picker(const LauncherModel* model, PickRequest request) {
   if (!request.title.empty())
     put_cut(g.title, request.title);
   else
-    put_cut(g.title, g.mode == pick_folder ? "Select folder"
+    put_cut(g.title, g.mode == pick_folder      ? "Select folder"
                      : g.mode == pick_save_file ? "Save file"
                                                 : "Select file");
 
@@ -470,9 +470,10 @@ void draw_builtin_rom_picker_contents(LauncherModel* model, const LauncherTheme&
   if (g.message[0]) text_in(theme.warn, g.message);
   ImGui::Dummy(ImVec2(0.0f, 6.0f));
 
-  const char* main_label = g.mode == pick_folder       ? "Use this folder"
-                           : g.mode == pick_save_file ? (g.overwrite_armed ? "Overwrite" : "Save here")
-                                                      : "Use selected file";
+  const char* main_label = g.mode == pick_folder ? "Use this folder"
+                           : g.mode == pick_save_file
+                               ? (g.overwrite_armed ? "Overwrite" : "Save here")
+                               : "Use selected file";
   const bool main_pressed = ImGui::Button(main_label, ImVec2(180.0f, 34.0f));
   hit("main");
   ImGui::SameLine();

@@ -7,7 +7,7 @@
 // [SECTION] Dialog arguments and the extension check
 // [SECTION] Exported dialogs
 // [SECTION] Self-test
-#include "launcher_pickers.h"
+#include "launcher/native_pickers.h"
 
 #include <ctype.h>
 #include <errno.h>
@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "launcher/native_pickers.h"
+#include "launcher_pickers.h"
 
 extern char** environ;
 
@@ -243,7 +243,8 @@ std::vector<std::string> native_picker_zenity_args(int kind, const char* title,
                                                    const char* filter_description) {
   // Every option is one element ("--title=T"), so a title that starts with
   // '-' stays a title.
-  std::vector<std::string> args = {"--file-selection", std::string("--title=") + (title ? title : "")};
+  std::vector<std::string> args = {"--file-selection",
+                                   std::string("--title=") + (title ? title : "")};
   if (kind == 1) {
     args.push_back("--save");
     args.push_back("--confirm-overwrite");
@@ -310,9 +311,8 @@ bool launcher_pick_file(const char* title, const char* const* patterns, int patt
                                 out_size) == 1;
 }
 
-int launcher_try_pick_save_file(const char* title, const char* const* patterns,
-                                int pattern_count, const char* filter_description, char* out,
-                                size_t out_size) {
+int launcher_try_pick_save_file(const char* title, const char* const* patterns, int pattern_count,
+                                const char* filter_description, char* out, size_t out_size) {
   return native_pick(1, title, patterns, pattern_count, filter_description, out, out_size);
 }
 
@@ -332,7 +332,8 @@ bool launcher_file_picker_selftest(void) {
   int result = -1;
   static char path[4096];
   path[0] = '\0';
-  if (available) result = native_pick(0, "Select game file", nullptr, 0, nullptr, path, sizeof path);
+  if (available)
+    result = native_pick(0, "Select game file", nullptr, 0, nullptr, path, sizeof path);
   const bool chosen = result == 1 && path[0];
   printf("[picker-selftest] result=%d path=[%s]\n", chosen ? 1 : 0, chosen ? path : "");
   printf("[picker-selftest] builtin_fallback=%s\n", result == -1 ? "yes" : "no");

@@ -31,8 +31,8 @@ void ui_pick(LauncherModel* model, PickRequest request) {
     const char* description =
         request.filter_description.empty() ? nullptr : request.filter_description.c_str();
     if (request.mode == pick_open_file)
-      result = launcher_try_pick_file(title, list, count, description, g_pick_buf,
-                                      sizeof g_pick_buf);
+      result =
+          launcher_try_pick_file(title, list, count, description, g_pick_buf, sizeof g_pick_buf);
     else if (request.mode == pick_save_file)
       result = launcher_try_pick_save_file(title, list, count, description, g_pick_buf,
                                            sizeof g_pick_buf);

@@ -20,13 +20,13 @@ using PickCompletion = std::function<void(const char* path)>;
 
 /// One request; a value that is moved into ui_pick, never shared.
 struct PickRequest {
-  int mode = pick_open_file;             // a PickMode
-  std::string title;                     // empty: the answering dialog's default
-  std::vector<std::string> patterns;     // "*.cue", ...; empty: no filter
-  std::string filter_description;        // names the filter; may be empty
-  std::string start_path;                // where the built-in browser opens; empty: its own rules
-  bool embed_in_wizard = false;          // the built-in browser sits in the setup wizard
-  PickCompletion completion;             // may be empty
+  int mode = pick_open_file;          // a PickMode
+  std::string title;                  // empty: the answering dialog's default
+  std::vector<std::string> patterns;  // "*.cue", ...; empty: no filter
+  std::string filter_description;     // names the filter; may be empty
+  std::string start_path;             // where the built-in browser opens; empty: its own rules
+  bool embed_in_wizard = false;       // the built-in browser sits in the setup wizard
+  PickCompletion completion;          // may be empty
 };
 
 /// Size of the buffer that receives the desktop dialog's answer; a longer

@@ -1,5 +1,7 @@
 // The built-in browser on small folders, driven through windowless Dear ImGui
 // frames; and the ROM, disc and BIOS requests that open it.
+#include "launcher/file_browser.h"
+
 #include <gtest/gtest.h>
 #include <string.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "launcher/file_browser.h"
 #include "launcher/media_pickers.h"
 #include "launcher/pick_requests.h"
 #include "model/launcher_model.h"
@@ -39,8 +40,8 @@ struct InFolder {
 };
 
 // Opens the browser without a desktop dialog.
-void open_request(int mode, const std::string& start, std::vector<std::string> patterns,
-                  Answers* a, const std::string& description = "") {
+void open_request(int mode, const std::string& start, std::vector<std::string> patterns, Answers* a,
+                  const std::string& description = "") {
   PickRequest r;
   r.mode = mode;
   r.start_path = start;
@@ -70,7 +71,8 @@ TEST_F(Browser, FoldersFirstThenFilesByLowerCasedName) {
   const fs::path d = dir.path();
   fs::create_directories(d / "zeta");
   fs::create_directories(d / "my.games");
-  for (const char* f : {"alpha.bin", "file2.bin", "File10.bin", "Game.CUE", "notes.txt", "disc.cue.bak"})
+  for (const char* f :
+       {"alpha.bin", "file2.bin", "File10.bin", "Game.CUE", "notes.txt", "disc.cue.bak"})
     touch(d / f);
   fs::create_symlink(d / "zeta", d / "link-to-zeta");
   fs::create_symlink(d / "missing", d / "dangling.bin");
@@ -80,8 +82,9 @@ TEST_F(Browser, FoldersFirstThenFilesByLowerCasedName) {
   ui.frame();
   ui.frame();
   // "file10" sorts before "file2": byte order of the lower-cased names.
-  EXPECT_EQ(row_names(ui), (std::vector<std::string>{"link-to-zeta", "my.games", "zeta", "alpha.bin",
-                                                     "File10.bin", "file2.bin", "Game.CUE"}));
+  EXPECT_EQ(row_names(ui),
+            (std::vector<std::string>{"link-to-zeta", "my.games", "zeta", "alpha.bin", "File10.bin",
+                                      "file2.bin", "Game.CUE"}));
   std::vector<PickerEntry> entries;
   ASSERT_TRUE(builtin_picker_list(d.c_str(), pick_open_file, &entries));
   ASSERT_EQ(entries.size(), 7u);
@@ -128,6 +131,7 @@ TEST_F(Browser, StartFolderChain) {
   memset(model.get(), 0, sizeof *model);
   InFolder in(d / "cwd");
   const std::string cwd = (d / "cwd").string();
+  auto at = [&d](const char* name) { return (d / name).string(); };
 
   struct Case {
     const char* name;
@@ -135,15 +139,21 @@ TEST_F(Browser, StartFolderChain) {
     std::string start, rom, appimage, home;
     std::string folder, selection;
   } cases[] = {
-      {"start file", pick_open_file, (d / "roms/start.cue").string(), "", "", "", (d / "roms").string(), (d / "roms/start.cue").string()},
-      {"start file, save", pick_save_file, (d / "roms/start.cue").string(), "", "", "", (d / "roms").string(), (d / "roms/start.cue").string()},
-      {"start file, folder mode", pick_folder, (d / "roms/start.cue").string(), "", "", "", (d / "roms").string(), ""},
-      {"start folder", pick_open_file, (d / "app").string(), (d / "roms/current.bin").string(), "", "", (d / "app").string(), ""},
-      {"missing start: the ROM", pick_open_file, (d / "roms/none.cue").string(), (d / "roms/current.bin").string(), "", "", (d / "roms").string(), (d / "roms/current.bin").string()},
-      {"too long start: the ROM", pick_open_file, long_start, (d / "roms/current.bin").string(), "", "", (d / "roms").string(), (d / "roms/current.bin").string()},
-      {"AppImage folder", pick_open_file, "", "", (d / "app/Game.AppImage").string(), (d / "home").string(), (d / "app").string(), ""},
-      {"AppImage in a missing folder: HOME", pick_open_file, "", "", (d / "gone/Game.AppImage").string(), (d / "home").string(), (d / "home").string(), ""},
-      {"missing HOME: working folder", pick_open_file, "", "", "", (d / "gone").string(), cwd, ""},
+      {"start file", pick_open_file, at("roms/start.cue"), "", "", "", at("roms"),
+       at("roms/start.cue")},
+      {"start file, save", pick_save_file, at("roms/start.cue"), "", "", "", at("roms"),
+       at("roms/start.cue")},
+      {"start file, folder mode", pick_folder, at("roms/start.cue"), "", "", "", at("roms"), ""},
+      {"start folder", pick_open_file, at("app"), at("roms/current.bin"), "", "", at("app"), ""},
+      {"missing start: the ROM", pick_open_file, at("roms/none.cue"), at("roms/current.bin"), "",
+       "", at("roms"), at("roms/current.bin")},
+      {"too long start: the ROM", pick_open_file, long_start, at("roms/current.bin"), "", "",
+       at("roms"), at("roms/current.bin")},
+      {"AppImage folder", pick_open_file, "", "", at("app/Game.AppImage"), at("home"), at("app"),
+       ""},
+      {"AppImage in a missing folder: HOME", pick_open_file, "", "", at("gone/Game.AppImage"),
+       at("home"), at("home"), ""},
+      {"missing HOME: working folder", pick_open_file, "", "", "", at("gone"), cwd, ""},
   };
   for (const Case& c : cases) {
     EnvGuard env;
@@ -219,12 +229,17 @@ TEST_F(Browser, TypedNamesAreTakenInTheFolderShown) {
     const char* message;
   } cases[] = {
       // Exists in the listed folder, not in the working folder.
-      {"open: name in the folder shown", pick_open_file, "game.bin", (d / "listed/game.bin").string(), ""},
-      {"open: name only in the working folder", pick_open_file, "other.bin", std::nullopt, "Select an existing file matching: Games"},
-      {"open: full path", pick_open_file, (d / "work/other.bin").string(), (d / "work/other.bin").string(), ""},
+      {"open: name in the folder shown", pick_open_file, "game.bin",
+       (d / "listed/game.bin").string(), ""},
+      {"open: name only in the working folder", pick_open_file, "other.bin", std::nullopt,
+       "Select an existing file matching: Games"},
+      {"open: full path", pick_open_file, (d / "work/other.bin").string(),
+       (d / "work/other.bin").string(), ""},
       {"save: name only", pick_save_file, "new.sav", (d / "listed/new.sav").string(), ""},
-      {"save: full path", pick_save_file, (d / "work/new.sav").string(), (d / "work/new.sav").string(), ""},
-      {"save: missing folder", pick_save_file, (d / "gone/new.sav").string(), std::nullopt, "That folder does not exist."},
+      {"save: full path", pick_save_file, (d / "work/new.sav").string(),
+       (d / "work/new.sav").string(), ""},
+      {"save: missing folder", pick_save_file, (d / "gone/new.sav").string(), std::nullopt,
+       "That folder does not exist."},
       {"save: no name", pick_save_file, "sub/", std::nullopt, "Type a file name to save as."},
   };
   for (const Case& c : cases) {
@@ -363,7 +378,8 @@ TEST_F(MediaPickers, RequestsOpenWhereTheMediaIsAndFeedTheModel) {
   builtin_picker_finish((d / "roms/game.cue").c_str());
   EXPECT_EQ(std::string(model->rom_path), (d / "roms/game.cue").string());
   request_rom_picker(model.get(), "Select Disc", pats, count, desc, false);
-  EXPECT_EQ(std::string(g_picker.selection), (d / "roms/game.cue").string()) << "the ROM comes first";
+  EXPECT_EQ(std::string(g_picker.selection), (d / "roms/game.cue").string())
+      << "the ROM comes first";
   EXPECT_FALSE(g_picker.embed_in_wizard);
   builtin_picker_finish(nullptr);
   EXPECT_EQ(std::string(model->rom_path), (d / "roms/game.cue").string());
@@ -383,7 +399,8 @@ TEST_F(MediaPickers, RequestsOpenWhereTheMediaIsAndFeedTheModel) {
   request_disc_slot_picker(model.get(), 1, "Select Disc 2 (.cue/.bin/.car/.chd)", kDiscPatterns, 6,
                            kDiscPatternsDescription, true);
   EXPECT_EQ(g_picker.patterns.size(), 6u);
-  EXPECT_TRUE(builtin_picker_matches("/x/DISC2.ISO")) << "img and iso pass though the title omits them";
+  EXPECT_TRUE(builtin_picker_matches("/x/DISC2.ISO"))
+      << "img and iso pass though the title omits them";
   builtin_picker_finish((d / "hint/disc1.cue").c_str());
   EXPECT_EQ(std::string(launcher_model_disc_path(model.get(), 1)), (d / "hint/disc1.cue").string());
   request_disc_slot_picker(model.get(), 0, "t", kDiscPatterns, 6, kDiscPatternsDescription, true);

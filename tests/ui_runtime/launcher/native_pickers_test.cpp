@@ -1,5 +1,7 @@
 // The desktop dialogs through a stand-in zenity, and pick requests choosing
 // between them and the built-in browser.
+#include "launcher/native_pickers.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "launcher/file_browser.h"
-#include "launcher/native_pickers.h"
 #include "launcher/pick_requests.h"
 #include "launcher_pickers.h"
 #include "picker_test_support.h"
@@ -32,12 +33,12 @@ TEST(PickerFilters, DesktopCheckAndBrowserDifferOnlyAsDesigned) {
       {"/games/game.iso", {"*.cue", "*.bin"}, false, false},
       {"/games/README", {"*"}, true, true},
       {"/games/README", {"*.*"}, true, true},
-      {"/games/game.cue", {"game.cue"}, false, true},   // star-less: an exact name
+      {"/games/game.cue", {"game.cue"}, false, true},  // star-less: an exact name
       {"/games/GAME.CUE", {"game.cue"}, false, true},
       {"/games/other.cue", {"game.cue"}, false, false},
       {"/games/archive.tar.gz", {"*.tar.gz"}, false, true},
       {"/games/archive.tar.gz", {"*.gz"}, true, true},
-      {"/my.games/ROM", {"*.bin"}, false, false},       // the dot is in the folder
+      {"/my.games/ROM", {"*.bin"}, false, false},  // the dot is in the folder
       {"/my.games/rom.BIN", {"*.bin"}, true, true},
       {"/games/game.iso", {"", "*.bin"}, false, true},  // an empty pattern passes all here
       {"/games/game.bin", {}, true, true},              // no filter
@@ -52,7 +53,8 @@ TEST(PickerFilters, DesktopCheckAndBrowserDifferOnlyAsDesigned) {
   }
   const char* null_first[] = {nullptr, "*.bin"};
   EXPECT_TRUE(native_picker_extension_allowed("a.bin", null_first, 2));
-  EXPECT_TRUE(native_picker_extension_allowed("a.iso", null_first, -1)) << "negative count: no check";
+  EXPECT_TRUE(native_picker_extension_allowed("a.iso", null_first, -1))
+      << "negative count: no check";
   builtin_picker_reset();
 }
 
@@ -61,26 +63,32 @@ struct PickCase {
   std::string out, code, err;
   bool display = true, zenity = true;
   // expected
-  int spawns;                                  // zenity runs (a refusal adds the warning box)
+  int spawns;                                        // zenity runs (a refusal adds the warning box)
   std::optional<std::optional<std::string>> answer;  // completion at once (nullopt: not called)
   bool browser, failed;
 };
+
+// Completion answers of the table: a path, or null.
+std::optional<std::string> chosen(const std::string& path) { return path; }
+const std::optional<std::string> kNull;
 
 TEST(PickRequests, DesktopAnswersReachTheViewOnceAndFailuresFallBack) {
   vt::TempDir dir;
   const std::string p600 = "/" + std::string(598, 'a') + ".cue";
   const std::string p5000 = "/" + std::string(4998, 'b') + ".cue";
   const PickCase cases[] = {
-      {"chosen", "/games/Game Disc.CUE\n", "0", "", true, true, 1, std::optional<std::string>("/games/Game Disc.CUE"), false, false},
-      {"cancel", "", "1", "", true, true, 1, std::optional<std::string>(), false, false},
-      {"refused type", "/games/game.iso\n", "0", "", true, true, 2, std::optional<std::string>(), false, false},
-      {"cannot open display", "", "1", "(zenity:7): Gtk-WARNING **: cannot open display: :99\n", true, true, 1, std::nullopt, true, true},
+      {"chosen", "/games/Game Disc.CUE\n", "0", "", true, true, 1, chosen("/games/Game Disc.CUE"),
+       false, false},
+      {"cancel", "", "1", "", true, true, 1, kNull, false, false},
+      {"refused type", "/games/game.iso\n", "0", "", true, true, 2, kNull, false, false},
+      {"cannot open display", "", "1", "(zenity:7): Gtk-WARNING **: cannot open display: :99\n",
+       true, true, 1, std::nullopt, true, true},
       {"other exit code", "", "5", "", true, true, 1, std::nullopt, true, true},
       {"killed", "", "kill", "", true, true, 1, std::nullopt, true, true},
       {"no zenity", "", "0", "", true, false, 0, std::nullopt, true, false},
       {"no display", "", "0", "", false, true, 0, std::nullopt, true, false},
-      {"600-byte path", p600 + "\n", "0", "", true, true, 1, std::optional<std::string>(p600), false, false},
-      {"5000-byte path", p5000 + "\n", "0", "", true, true, 1, std::optional<std::string>(), false, false},
+      {"600-byte path", p600 + "\n", "0", "", true, true, 1, chosen(p600), false, false},
+      {"5000-byte path", p5000 + "\n", "0", "", true, true, 1, kNull, false, false},
   };
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,9 +109,9 @@ TEST(PickRequests, DesktopAnswersReachTheViewOnceAndFailuresFallBack) {
 
     EXPECT_EQ(stub.calls(), c.spawns);
     if (c.spawns > 0) {
-      EXPECT_EQ(stub.argv(1), (std::vector<std::string>{
-                                  "--file-selection", "--title=-Pick game",
-                                  "--file-filter=Disc / image | *.cue *.CUE *.bin *.BIN"}));
+      EXPECT_EQ(stub.argv(1),
+                (std::vector<std::string>{"--file-selection", "--title=-Pick game",
+                                          "--file-filter=Disc / image | *.cue *.CUE *.bin *.BIN"}));
     }
     if (c.spawns > 1) {
       const std::vector<std::string> box = stub.argv(2);
@@ -144,9 +152,22 @@ TEST(PickRequests, ModesTitlesAndFiltersOnTheCommandLine) {
     std::vector<std::string> argv;
   } cases[] = {
       {pick_open_file, "", {}, "", {"--file-selection", "--title=Select file"}},
-      {pick_save_file, "", {"*.mcd"}, "", {"--file-selection", "--title=Save file", "--save", "--confirm-overwrite", "--file-filter=*.mcd | *.mcd *.MCD"}},
-      {pick_folder, "", {"*.x"}, "Ignored", {"--file-selection", "--title=Select folder", "--directory"}},
-      {pick_open_file, "--help", {"*"}, "All", {"--file-selection", "--title=--help", "--file-filter=All | *"}},
+      {pick_save_file,
+       "",
+       {"*.mcd"},
+       "",
+       {"--file-selection", "--title=Save file", "--save", "--confirm-overwrite",
+        "--file-filter=*.mcd | *.mcd *.MCD"}},
+      {pick_folder,
+       "",
+       {"*.x"},
+       "Ignored",
+       {"--file-selection", "--title=Select folder", "--directory"}},
+      {pick_open_file,
+       "--help",
+       {"*"},
+       "All",
+       {"--file-selection", "--title=--help", "--file-filter=All | *"}},
   };
   for (const Case& c : cases) {
     stub.reset_log();

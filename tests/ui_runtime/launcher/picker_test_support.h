@@ -91,7 +91,8 @@ exit "$code"
   }
   void reset_log() {
     std::error_code ec;
-    for (int n = 1; n <= calls(); ++n) std::filesystem::remove(file("argv." + std::to_string(n)), ec);
+    for (int n = 1; n <= calls(); ++n)
+      std::filesystem::remove(file("argv." + std::to_string(n)), ec);
     std::filesystem::remove(file("calls"), ec);
   }
   std::string file(const std::string& name) const { return (dir_ / name).string(); }
