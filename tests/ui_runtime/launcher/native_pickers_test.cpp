@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "c_harness.h"
 #include "launcher/file_browser.h"
 #include "launcher/pick_requests.h"
 #include "launcher_pickers.h"
@@ -305,6 +306,29 @@ TEST(PickerSelftest, ReportsWhatReallyHappened) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.value;
     EXPECT_EQ(stub.calls(), c.display ? 1 : 0) << c.value;
   }
+}
+
+// A game written in C calls the dialogs through the public header alone.
+TEST(PickersHeader, CompilesAsC) {
+  const char* src = getenv("VORBEL_SOURCE");
+  const std::string include = std::string(src ? src : ".") + "/ui_runtime/include";
+  vt::TempDir dir;
+  const std::string file = dir.file("uses_pickers.c");
+  ASSERT_TRUE(vt::write_file(file, R"(#include "launcher_pickers.h"
+int use(void) {
+  static const char* const patterns[] = {"*.cue", "*.bin"};
+  char path[4096];
+  bool ok = launcher_native_file_picker_available() && launcher_pick_rom(path, sizeof path);
+  ok = ok || launcher_pick_file("Disc", patterns, 2, "Disc image", path, sizeof path);
+  ok = ok || launcher_pick_save_file(0, 0, 0, 0, path, sizeof path);
+  ok = ok || launcher_pick_folder(0, path, sizeof path);
+  if (launcher_file_picker_selftest()) return 2;
+  return (ok ? 1 : 0) + launcher_try_pick_file(0, patterns, 2, 0, path, sizeof path) +
+         launcher_try_pick_save_file(0, 0, 0, 0, path, sizeof path) +
+         launcher_try_pick_folder("Folder", path, sizeof path);
+}
+)"));
+  EXPECT_EQ(vt::syntax_check_c({file}, {"-I" + include}), "");
 }
 
 }  // namespace
