@@ -83,6 +83,8 @@ constexpr float kHeaderButtonW = 110.0f;
 constexpr float kHeaderButtonH = 34.0f;
 constexpr float kHeaderButtonGap = 6.0f;
 constexpr float kDialogButtonH = 32.0f;
+// Wrap width of the dialogs that name none.
+constexpr float kPlainDialogWrap = 460.0f;
 
 // A new run has a new Dear ImGui context: its window storage starts empty,
 // so what the frame keeps between frames starts over with it.
@@ -554,9 +556,10 @@ void draw_fmv_timing_confirm(LauncherModel* m, const LauncherTheme& th) {
 
 void draw_skip_confirm(LauncherModel* m) {
   if (!dialog_begin("Skip the launcher on boot?", m->skip_confirm_open, 0.0f)) return;
-  ImGui::TextUnformatted(
-      "The launcher will no longer appear - the game boots straight in. Run with \"--launcher\" "
-      "or set \"SkipLauncher = 0\" in config.ini to bring it back.");
+  // Wrapped like the other dialogs, so the window never grows past the screen.
+  wrapped("The launcher will no longer appear - the game boots straight in. Run with \"--launcher\" "
+          "or set \"SkipLauncher = 0\" in config.ini to bring it back.",
+          kPlainDialogWrap);
   if (ImGui::Button("Cancel", ImVec2(120.0f, kDialogButtonH))) launcher_model_skip_cancel(m);
   ImGui::SameLine();
   if (ImGui::Button("Skip on Boot", ImVec2(140.0f, kDialogButtonH))) launcher_model_skip_confirm(m);
@@ -611,9 +614,9 @@ void draw_moderation_list(LauncherModel* m, const LauncherTheme& th) {
 
 void draw_restore_confirm(LauncherModel* m) {
   if (!dialog_begin("Restore default settings?", m->restore_confirm_open, 0.0f)) return;
-  ImGui::TextUnformatted(
-      "This resets display, audio, controller, and launcher choices. Your selected ROM, SRAM, and "
-      "save states are not changed.");
+  wrapped("This resets display, audio, controller, and launcher choices. Your selected ROM, SRAM, "
+          "and save states are not changed.",
+          kPlainDialogWrap);
   if (ImGui::Button("Cancel", ImVec2(120.0f, kDialogButtonH)))
     launcher_model_cancel_restore_defaults(m);
   ImGui::SameLine();
