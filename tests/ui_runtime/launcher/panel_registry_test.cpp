@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "c_harness.h"
 #include "frame_test_support.h"
 #include "launcher/views.h"
 #include "launcher_panels.h"
+#include "run_program.h"
+#include "tempdir.h"
 
 namespace {
 
@@ -91,6 +94,35 @@ TEST(PanelRegistry, ComposesOnlyListedAndAvailablePanels) {
   EXPECT_EQ(find_composed(kUnknown, "sidebar", m.get()), nullptr);  // not in the registry
   EXPECT_EQ(find_composed(nullptr, "game", m.get()), nullptr);
   EXPECT_EQ(find_composed(kList, nullptr, m.get()), nullptr);
+}
+
+// A game written in C walks the registry through the library's exports.
+TEST(PanelRegistry, GameInCUsesTheExports) {
+  const char* src = getenv("VORBEL_SOURCE");
+  const char* bin = getenv("VORBEL_BIN");
+  if (!src || !bin) GTEST_SKIP() << "run through ctest (VORBEL_SOURCE, VORBEL_BIN)";
+  vt::TempDir dir;
+  const std::string file = dir.file("panels.c");
+  ASSERT_TRUE(vt::write_file(file, R"(#include "launcher_panels.h"
+#include <stdio.h>
+int main(void) {
+  int rows = 0;
+  for (const LauncherPanel* p = launcher_panels_all(); p->id; ++p) ++rows;
+  const LauncherPanel* game = launcher_panel_find("game");
+  printf("%d|%s|%d|%d|%d|%s\n", rows, launcher_backend_name(), game->page,
+         launcher_panel_available(game, NULL),
+         launcher_panel_available(launcher_panel_find("save"), NULL),
+         launcher_panel_find("GAME") ? "found" : "none");
+  return 0;
+}
+)"));
+  const std::string include = std::string(src) + "/ui_runtime/include";
+  ASSERT_EQ(vt::compile_c({file}, dir.file("panels"),
+                          {"-I" + include, "-L" + std::string(bin), "-lBrenmarUiRuntime",
+                           "-Wl,-rpath," + std::string(bin)}),
+            "");
+  vt::RunResult r = vt::run_program(dir.file("panels"), {});
+  EXPECT_EQ(r.out, "12|Dear ImGui|0|1|0|none\n") << r.err;
 }
 
 }  // namespace
