@@ -330,6 +330,33 @@ TEST_F(DialogTest, SkipSwitchAsksFirstAndTheDialogActsThroughTheModel) {
   EXPECT_FALSE(popup_open("Skip the launcher on boot?"));
 }
 
+TEST_F(DialogTest, BiosSwitchActsOnlyThroughTheModel) {
+  init("PLAYSTATION", [](LauncherHostConfig& h) { h.bios_offered = 1; });
+  strcpy(model_->settings.bios_path, "/bios/old.bin");
+  strcpy(model_->bios_pending_path, "/bios/new.bin");
+  model_->bios_confirm_open = 1;
+  frame();
+  frame();
+  ImGuiWindow* dialog = ImGui::FindWindowByName("Switch BIOS?");
+  ASSERT_NE(dialog, nullptr);
+  const ImVec2 min = dialog->Pos;
+  const ImVec2 max(dialog->Pos.x + dialog->Size.x, dialog->Pos.y + dialog->Size.y);
+  // Without an image and a preparation callback the accept button is
+  // there but does nothing.
+  const ImVec2 accept = find(dialog->GetID("##bios_accept"), min, max, 6.0f);
+  ASSERT_TRUE(found(accept));
+  click(accept);
+  EXPECT_EQ(model_->bios_confirm_open, 1);
+  EXPECT_STREQ(model_->settings.bios_path, "/bios/old.bin");
+  EXPECT_EQ(model_->job_running, 0);
+  const ImVec2 open_bios = find(dialog->GetID("Use OpenBIOS"), min, max, 6.0f);
+  ASSERT_TRUE(found(open_bios));
+  click(open_bios);
+  EXPECT_EQ(model_->bios_confirm_open, 0);
+  EXPECT_STREQ(model_->settings.bios_path, "");
+  EXPECT_FALSE(popup_open("Switch BIOS?"));
+}
+
 TEST_F(DialogTest, ModerationListRemovesAnEntry) {
   vt::TempDir dir;
   recomp_moderation_load(dir.path().c_str());
