@@ -15,11 +15,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -27,13 +27,12 @@
 #include <vector>
 
 #include "launcher/launcher_internal.h"
+#include "launcher_pickers.h"
 #include "launcher_platform.h"
 #include "model/launcher_ini.h"
 #include "model/launcher_model.h"
 #include "overlay/launcher_theme.h"
 #include "recompui_services.h"
-
-#include "launcher_pickers.h"
 
 namespace {
 
