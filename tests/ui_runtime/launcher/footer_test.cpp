@@ -218,4 +218,45 @@ TEST_F(FooterTest, SecondButtonQuitsOrOpensNetPlay) {
   EXPECT_FALSE(found(find_play()));
 }
 
+TEST_F(FooterTest, BackspaceOrStartFocusesTheFirstFooterButton) {
+  struct Case {
+    ImGuiKey key;
+    bool in_game, dialog;
+    const char* focused;  // null: the focus stays where it was
+  } cases[] = {
+      {ImGuiKey_Backspace, false, false, "##play"},
+      {ImGuiKey_GamepadStart, false, false, "##play"},
+      {ImGuiKey_GamepadFaceRight, true, false, "QUIT GAME"},
+      {ImGuiKey_Backspace, false, true, nullptr},  // not while a dialog is open
+  };
+  for (const Case& c : cases) {
+    // A new context each time, so no focus is left over from the last case.
+    TearDown();
+    SetUp();
+    ImGuiIO& io = ImGui::GetIO();
+    io.BackendFlags |= ImGuiBackendFlags_HasGamepad;  // a pad is connected
+    // A playable game: Dear ImGui cannot focus a disabled button.
+    playable();
+    model_->opened_in_game = c.in_game;
+    model_->restore_confirm_open = c.dialog;
+    frame();
+    frame();
+    // PLAY holds the default focus: start from nothing focused.
+    ImGui::GetCurrentContext()->NavId = 0;
+    const ImGuiID before = 0;
+    io.AddKeyEvent(c.key, true);
+    frame();
+    io.AddKeyEvent(c.key, false);
+    frame();
+    frame();
+    const ImGuiID after = ImGui::GetCurrentContext()->NavId;
+    if (c.focused) {
+      EXPECT_NE(before, after) << c.focused;
+      EXPECT_EQ(after, id_in("##launcher", c.focused)) << c.focused;
+    } else {
+      EXPECT_EQ(after, before);
+    }
+  }
+}
+
 }  // namespace
