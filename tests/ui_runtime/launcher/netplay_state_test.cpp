@@ -988,6 +988,14 @@ TEST_F(NetplayFixture, SettingsFileFailuresKeepTheOldFile) {
   EXPECT_EQ(np_write_network_settings(m, folder.c_str()), 0);
   EXPECT_TRUE(std::filesystem::is_directory(folder));
 
+  // A name that cannot be opened (a link to itself) would be easy to replace,
+  // but what it held is not known: it stays.
+  std::string loop = dir.file("looping");
+  ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+  EXPECT_EQ(np_read_network_settings(m, loop.c_str()), -1);
+  EXPECT_EQ(np_write_network_settings(m, loop.c_str()), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(loop));
+
   // A write that fails half-way leaves the old file as it was.
   std::string path = dir.file("settings");
   ASSERT_TRUE(vt::write_file(path, "preferred_port=1\n"));
