@@ -68,6 +68,7 @@ TEST_F(OpenerTest, OnlyPlainWebLinksAreOpened) {
   }
   EXPECT_EQ(launcher_open_url(nullptr), 0);
   EXPECT_EQ(launcher_open_url("https://example.org/mods?id=1&x=\"q\""), 1);
+  wait_log(1);  // one at a time, so their lines do not interleave
   EXPECT_EQ(launcher_open_url("HTTP://Example.org/"), 1);
   std::string log = wait_log(2);
   EXPECT_NE(log.find("[https://example.org/mods?id=1&x=\"q\"]\nargc=1\n"), std::string::npos) << log;
