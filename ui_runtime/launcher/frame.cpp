@@ -597,7 +597,7 @@ void draw_moderation_list(LauncherModel* m, const LauncherTheme& th) {
         else
           text_in(th.text_dim, "Ignored");
         ImGui::TableNextColumn();
-        const bool removed = ImGui::Button("Remove", ImVec2(84.0f, 0.0f));
+        const bool removed = ImGui::Button("Remove", ImVec2(84.0f, kDialogButtonH));
         ImGui::PopID();
         if (removed) {
           // The list changed under the loop: stop here, the next frame shows the rest.
