@@ -341,6 +341,18 @@ TEST(LauncherHostHandoff, GameTextThatFillsTheBufferStillGivesValidJson) {
   EXPECT_EQ(r.line("result="), "result=1 rom=[(untouched)] relaunch=0:[]");
 }
 
+TEST(LauncherHostHandoff, RomBufferTooShortGetsNoCutPath) {
+  HostDir d;
+  std::string record = d.file("match.rec");
+  vt::write_file(record, "record");
+  HostRun r = run_host(d, {"handoff:ok", "--rom", "/roms/g.sfc", "--out-size", "8"},
+                       RunOptions().no_display().env("RECOMP_NETPLAY_LAUNCH=" + record));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.line("result="), "result=0 rom=[] relaunch=0:[]") << r.out << r.err;
+  EXPECT_NE(r.err.find("[launcher] the ROM path"), std::string::npos) << r.err;
+  EXPECT_EQ(vt::read_file(record + ".status"), "{\"ok\":true}\n");
+}
+
 TEST(LauncherHostHandoff, SecondCallOpensTheLauncher) {
   HostDir d;
   std::string record = d.file("match.rec");
