@@ -148,6 +148,18 @@ void panel_save_draw(LauncherModel* model, const LauncherTheme* theme);
 void panel_tpak_draw(LauncherModel* model, const LauncherTheme* theme);
 void draw_rom_patch(LauncherModel* model, const LauncherTheme& theme);
 
+/// One controller-pak kind: its number, its name and the body its card
+/// draws under the kind picker (null: the kind has none).
+struct PakKind {
+  int kind;
+  const char* name;
+  void (*body)(LauncherModel* model, const LauncherTheme& theme, int port);
+};
+/// Indexed by kind: 0 none, 1 Transfer Pak.
+extern const PakKind kPakKinds[2];
+/// Body of a Transfer Pak card for one port.
+void pak_body_transfer(LauncherModel* model, const LauncherTheme& theme, int port);
+
 // [SECTION] Net play
 
 /// Views 3, 8 and 7.
