@@ -56,9 +56,13 @@ int launcher_open_folder(const char* path) {
   return spawn_opener(target);
 }
 
-int launcher_open_url(const char* url) {
+int launcher_url_openable(const char* url) {
   bool web = url && (strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0);
-  if (!web || has_control(url) || strchr(url, ' ')) {
+  return web && !has_control(url) && !strchr(url, ' ');
+}
+
+int launcher_open_url(const char* url) {
+  if (!launcher_url_openable(url)) {
     fprintf(stderr, "[launcher] not opening a link that is not a plain http or https address\n");
     return 0;
   }
