@@ -16,6 +16,9 @@
 
 #include <stddef.h>
 
+#include <string>
+#include <vector>
+
 #include "imgui.h"
 #include "launcher/launcher_internal.h"
 #include "launcher_panels.h"
@@ -55,6 +58,20 @@ void elide_left(const char* text, float max_width, char* out, size_t out_size);
 void image_fit(const LauncherTexture& texture, float max_width, float max_height);
 /// Display text of a gamepad binding code (buttons, axes, chords).
 void settings_pad_label(int code, char* out, size_t out_size);
+/// A button whose caption (a name from the game, the disk or a binding) is
+/// drawn as given, centred and clipped; id is its identifier ("##hk").
+bool text_button(const char* id, const char* caption, ImVec2 size);
+/// BeginCombo of the given width whose preview text is drawn as given.
+/// True while the list is open (end it with ImGui::EndCombo).
+bool text_combo_begin(const char* id, const char* preview, float width);
+/// One entry of an open combo list under the identifier scope index, its
+/// text drawn as given (two entries with one text stay apart). True when
+/// clicked while enabled.
+bool combo_entry(int index, const char* text, bool selected, bool enabled = true);
+/// The last item's tooltip, text shown as given: hover is 0 (immediate),
+/// ImGuiHoveredFlags_DelayNormal (delayed) or ImGuiHoveredFlags_AllowWhenDisabled
+/// (also when disabled); wrapped at wrap_width when positive.
+void item_tooltip(const char* text, ImGuiHoveredFlags hover, float wrap_width = 0.0f);
 
 // [SECTION] Window frame, dashboard and footer
 
@@ -127,11 +144,107 @@ void panel_controller_config_draw(LauncherModel* model, const LauncherTheme* the
 void draw_controllers_row(LauncherModel* model, const LauncherTheme& theme);
 void draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
 
+/// One player card of the given width (player from 0).
+void draw_player_panel(LauncherModel* model, const LauncherTheme& theme, int player, float width);
+/// Columns and card width of the dashboard's card row.
+struct CardRow {
+  int columns;
+  float card_width;
+};
+/// For `visible` players (held within 1..8), the gap g and available width.
+CardRow controller_card_row(int visible, float gap, float available);
+/// Seat number (from 1) the card title shows for the local net-play player.
+long long controller_local_seat(const LauncherModel* model);
+
+/// One input source offered in a player's source list.
+struct SourceEntry {
+  char guid[40];
+  char name[64];
+  int instance_id;
+  uint8_t connected;
+};
+constexpr int kMaxSourceEntries = 32;
+/// The gamepad entries of a player's source list (every console but "nes"),
+/// in list order; returns how many (at most `capacity`, at most 32).
+int controller_source_entries(const LauncherModel* model, int player, SourceEntry* out,
+                              int capacity);
+/// The items of an open source combo.
+void draw_source_selectables(LauncherModel* model, int player);
+/// The controller-pak kind combo of a player.
+void pak_kind_picker(LauncherModel* model, int player, float width);
+
+/// The controller page (view 2) for the model's selected player.
+void draw_controller_config_view(LauncherModel* model, const LauncherTheme& theme);
+/// Gyro readout: output for a sensor value in rad/s at a sensitivity, held
+/// within -1536..1536.
+float controller_gyro_output(float sensitivity, float sensor);
+
+/// The bindings section and the assist shortcut section of the controller
+/// page (their contents; the page opens the child windows).
+void draw_binding_table(LauncherModel* model, const LauncherTheme& theme);
+void draw_assist_binding_table(LauncherModel* model, const LauncherTheme& theme);
+/// Whether the shortcut tables offer a controller column.
+bool assist_pad_column_available(const LauncherModel* model);
+/// The line about single-button PlayStation shortcuts (may draw nothing).
+void draw_assist_pad_chord_hint(const LauncherModel* model, const LauncherTheme& theme);
+
+/// What the controller pages keep between frames. Reset at the start of
+/// every launcher run (times are on Dear ImGui's clock, which restarts).
+struct ControllerPageState {
+  bool snes_rename_open, n64_rename_open, psx_rename_open;
+  char snes_rename_buf[64], n64_rename_buf[64], psx_rename_buf[64];
+  // Until when a save note shows, and whether that save worked.
+  double snes_saved_until, n64_saved_until, pad_saved_until, kb_saved_until;
+  bool snes_saved_ok, n64_saved_ok, pad_saved_ok, kb_saved_ok;
+};
+extern ControllerPageState g_controller_page;
+/// Clears the page state and stops any auto-map walk.
+void controller_pages_reset();
+/// The note under a profile save: "Input Profile Saved!" or the failure, in
+/// its colour, while its time has not passed.
+void controller_save_note(double until, bool ok, const LauncherTheme& theme);
+/// Records a save's result for the note (2.5 s from now).
+void controller_note_save(double* until, bool* ok, int result);
+
 // [SECTION] Settings side
 
+/// Whether the last Settings page used two columns (true before the first).
+extern bool g_settings_two_col;
+/// The video panel has more than its basic rows / the audio panel has
+/// SPU, language or device rows: their columns then grow with the content.
+bool settings_tall_left(const LauncherModel* model);
+bool settings_tall_right(const LauncherModel* model);
+/// Forgets what the settings panels kept from the previous launcher run.
+void settings_run_reset();
+
 void draw_settings(LauncherModel* model, const LauncherTheme& theme);
+void row_window_scale(LauncherModel* model, const LauncherTheme& theme);
+void row_fullscreen(LauncherModel* model, const LauncherTheme& theme);
+void row_run_ahead(LauncherModel* model, const LauncherTheme& theme);
+void draw_aspect_row(LauncherModel* model, const LauncherTheme& theme);
 void draw_display_controls(LauncherModel* model, const LauncherTheme& theme);
 void draw_audio_controls(LauncherModel* model, const LauncherTheme& theme);
+void draw_system_controls(LauncherModel* model, const LauncherTheme& theme);
+void draw_shader_row(LauncherModel* model, const LauncherTheme& theme);
+
+/// One preset of the shader folder: display name and full path ('/').
+struct ShaderPresetEntry {
+  std::string name;
+  std::string path;
+};
+/// The presets of the last scan, sorted by name (bytes).
+extern std::vector<ShaderPresetEntry> g_shader_presets;
+/// Scans the shader folder again (the folder is fixed by the first scan).
+void refresh_shader_presets();
+/// True when both name the same existing file (configured is also tried
+/// beside the executable); an empty configured path never matches.
+bool shader_path_matches(const char* preset_path, const char* configured);
+/// The text stored for a chosen preset: relative to the shader folder's
+/// parent for SUPER NINTENDO ("assets/shaders/..."), else relative to the
+/// current folder; the full path when it cannot be made relative.
+std::string shader_preset_stored_path(const LauncherModel* model, const std::string& preset_path);
+/// Tests only: the next scan fixes the shader folder again.
+void shader_presets_forget_root();
 void panel_video_draw(LauncherModel* model, const LauncherTheme* theme);
 void panel_audio_draw(LauncherModel* model, const LauncherTheme* theme);
 void panel_input_draw(LauncherModel* model, const LauncherTheme* theme);
@@ -148,17 +261,32 @@ void panel_save_draw(LauncherModel* model, const LauncherTheme* theme);
 void panel_tpak_draw(LauncherModel* model, const LauncherTheme* theme);
 void draw_rom_patch(LauncherModel* model, const LauncherTheme& theme);
 
-/// One controller-pak kind: its number, its name and the body its card
-/// draws under the kind picker (null: the kind has none).
+/// A controller-pak kind: its number, display name and the card body drawn
+/// for a port holding it (null: the kind has no card).
 struct PakKind {
   int kind;
   const char* name;
   void (*body)(LauncherModel* model, const LauncherTheme& theme, int port);
 };
-/// Indexed by kind: 0 none, 1 Transfer Pak.
+/// Indexed by the kind number: 0 "None", 1 "Transfer Pak".
 extern const PakKind kPakKinds[2];
-/// Body of a Transfer Pak card for one port.
+/// The row of a kind number, or null when the number is out of range.
+const PakKind* pak_kind_find(int kind);
+/// The Transfer Pak card body of a port: cartridge, battery save, buttons.
 void pak_body_transfer(LauncherModel* model, const LauncherTheme& theme, int port);
+
+/// Cards of at least min_width in a grid of width w with gap g: columns
+/// (1..count) and card width.
+void card_grid(float w, float g, float min_width, int count, int* columns, float* card_width);
+
+/// Number of the current launcher run (a new Dear ImGui context is a new
+/// run); the media pages reset their kept state when it changes.
+unsigned media_run_id();
+/// Path lengths a picked file may have (the model's path fields hold 511).
+constexpr size_t kMediaPathMax = 511;
+/// True when a picked path fits the model's path fields; otherwise writes
+/// the warning shown under the control into warn (may be null).
+bool media_path_fits(const char* path, char* warn, size_t warn_size);
 
 // [SECTION] Net play
 
