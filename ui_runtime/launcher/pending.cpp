@@ -41,8 +41,6 @@ void panel_identity_draw(LauncherModel*, const LauncherTheme*) {}
 void draw_setup_wizard_modal(LauncherModel*, const LauncherTheme&) {}
 void panel_game_draw(LauncherModel*, const LauncherTheme*) {}
 void panel_save_draw(LauncherModel*, const LauncherTheme*) {}
-void pak_body_transfer(LauncherModel*, const LauncherTheme&, int) {}
-const PakKind kPakKinds[2] = {{0, "None", nullptr}, {1, "Transfer Pak", pak_body_transfer}};
 
 // [SECTION] Net play
 // Replaced by "Launcher net play: lobby state, server list, room, hosting,
