@@ -1,5 +1,5 @@
 // Runs parts of the current test program again in a child process: under
-// xvfb-run for tests that need a display and a GL context, or with a changed
+// a private Xvfb server (tests/support/with-xvfb) for tests that need a display and a GL context, or with a changed
 // environment. The child runs the DISABLED_ tests its filter names (they never
 // run on their own), so one gtest case outside drives a group inside.
 #pragma once
@@ -59,32 +59,27 @@ inline void keep_display_open() {
 }
 
 /// Runs this program's DISABLED_ tests matching `filter` with `env` applied
-/// ("NAME=value" sets, a bare "NAME" removes), under xvfb-run when
-/// `with_display`; fails the calling test when xvfb-run is missing or the
+/// ("NAME=value" sets, a bare "NAME" removes), under a private Xvfb when
+/// `with_display`; fails the calling test when Xvfb is missing or the
 /// child fails, showing what it printed.
 inline void run_inner_tests(const std::string& filter, bool with_display, std::vector<std::string> env = {}) {
   std::vector<std::string> argv;
   if (with_display) {
-    const std::string xvfb = find_on_path("xvfb-run");
-    ASSERT_FALSE(xvfb.empty()) << "xvfb-run is not installed (package xvfb)";
-    argv = {xvfb, "-a", "-s", "-screen 0 1920x1080x24"};
+    ASSERT_FALSE(find_on_path("Xvfb").empty()) << "Xvfb is not installed (package xvfb)";
+    const char* source = getenv("VORBEL_SOURCE");
+    ASSERT_NE(source, nullptr) << "VORBEL_SOURCE is not set (run the tests through ctest)";
+    argv = {std::string(source) + "/tests/support/with-xvfb"};
   }
   argv.push_back(self_exe());
   argv.push_back("--gtest_filter=" + filter);
   argv.push_back("--gtest_also_run_disabled_tests");
-  // Only the display xvfb-run gives (or none at all) may decide.
+  // Only the display with-xvfb gives (or none at all) may decide.
   for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "LNG_FORCE_SCALE", "LNG_FORCE_USABLE_BOUNDS",
                            "LNG_SCRIPT", "LNG_TEST_HIDDEN"})
     env.insert(env.begin(), name);
   if (!with_display) env.insert(env.begin(), "DISPLAY");
   TempDir scratch;
   ChildResult r = run_child(argv, env, scratch.path().string());
-  // Two xvfb-run -a started at once can pick the same server number; the
-  // loser's server does not start. Try again rather than fail on that.
-  for (int tries = 1; tries < 4 && with_display && r.err.find("Xvfb failed to start") != std::string::npos; tries++) {
-    usleep(200000 * tries);
-    r = run_child(argv, env, scratch.path().string());
-  }
   EXPECT_EQ(r.exit_code, 0) << "child tests failed:\n" << r.out << "\n--- stderr ---\n" << r.err;
   EXPECT_NE(r.out.find("[  PASSED  ]"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[  PASSED  ] 0 tests"), std::string::npos) << "no inner test ran:\n" << r.out;

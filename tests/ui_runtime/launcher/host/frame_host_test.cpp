@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "overlay/launcher_theme.h"
-#include "tempdir.h"
+#include "host_driver.h"
 
 namespace fs = std::filesystem;
 
@@ -25,99 +23,7 @@ namespace {
 constexpr int kW = 1100;
 constexpr int kH = 880;
 
-// A scratch folder with real copies of the host and the library (the
-// library finds its assets beside /proc/self/exe) and desktop stubs.
-struct HostDir {
-  vt::TempDir tmp;
-  HostDir() {
-    fs::copy_file(LH_HOST, tmp.path() / "launcher_host");
-    fs::copy_file(LH_UI_LIB, tmp.path() / "libBrenmarUiRuntime.so");
-    fs::create_directories(tmp.path() / "stubs");
-    fs::create_directories(tmp.path() / "scratch");
-    for (const char* name : {"xdg-open", "zenity"}) {
-      const std::string path = file(std::string("stubs/") + name);
-      vt::write_file(path, "#!/bin/sh\nexit 1\n");
-      fs::permissions(path, fs::perms::owner_all);
-    }
-  }
-  std::string file(const std::string& name) const { return tmp.file(name); }
-};
-
-struct HostRun {
-  int code = -1;
-  std::string out, err;
-  std::string result() const {
-    const size_t at = out.find("result=");
-    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
-  }
-};
-
-HostRun run_host(const HostDir& d, const std::vector<std::string>& args, const std::string& script) {
-  std::vector<std::string> argv = {"env", "-C", d.file(""), "xvfb-run", "-a", "-s",
-                                   "-screen 0 1920x1080x24", d.file("launcher_host")};
-  argv.insert(argv.end(), args.begin(), args.end());
-  const char* path = getenv("PATH");
-  std::vector<std::string> env = {"HOME=" + d.file(""),
-                                  "LNG_TEST_HIDDEN=1",
-                                  "LNG_SMOKE_FRAMES=600",
-                                  "LNG_SCRIPT=" + script,
-                                  "PATH=" + d.file("stubs") + ":" + (path ? path : "/usr/bin:/bin"),
-                                  "RECOMP_NETPLAY_LAUNCH",
-                                  "RECOMP_UI_PICKER_SELFTEST",
-                                  "LNG_FORCE_SCALE",
-                                  "LNG_FORCE_USABLE_BOUNDS",
-                                  "WAYLAND_DISPLAY"};
-  vt::ChildResult r = vt::run_child(argv, env, d.file("scratch"));
-  return {r.exit_code, r.out, r.err};
-}
-
-// [helpers] Pictures and theme geometry
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-struct Png {
-  int w = 0, h = 0;
-  std::vector<unsigned char> px;
-  Rgb at(int x, int y) const {
-    const unsigned char* p = px.data() + (static_cast<size_t>(y) * w + x) * 3;
-    return {p[0], p[1], p[2]};
-  }
-};
-
-Png load_png(const std::string& path) {
-  Png png;
-  int n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &png.w, &png.h, &n, 3);
-  if (!data) return Png{};
-  png.px.assign(data, data + static_cast<size_t>(png.w) * png.h * 3);
-  stbi_image_free(data);
-  return png;
-}
-
-LauncherTheme theme(const char* name) {
-  LauncherTheme th;
-  launcher_theme_by_name(&th, name);
-  return th;
-}
-
-Rgb rgb(const LauncherColor& c) {
-  return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
-          static_cast<int>(std::lround(c.b * 255))};
-}
-
-// c over under at alpha a.
-Rgb over(const LauncherColor& c, const LauncherColor& under, float a) {
-  LauncherColor m{c.r * a + under.r * (1 - a), c.g * a + under.g * (1 - a), c.b * a + under.b * (1 - a), 1};
-  return rgb(m);
-}
-
-int diff(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
-
-std::string show(Rgb c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
-}
+using namespace lh;
 
 // Centre of the footer's button row, from the theme's metrics: the body
 // leaves 92 pixels under it and the row starts 23.75 below the footer's top.
@@ -125,9 +31,6 @@ float footer_row_y(const LauncherTheme& th) {
   return static_cast<float>(kH) - th.window_pad - 92.0f + th.pad_y + 23.75f + 23.0f;
 }
 
-std::string click(float x, float y) {
-  return "click:" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
-}
 
 // Rows in [y0, y1) where at least half of the left quarter of the content is
 // within tol of colour c.
@@ -159,7 +62,7 @@ struct ShotCase {
 };
 
 TEST(LauncherFrameHost, BackgroundAccentRuleAndScanlines) {
-  for (const ShotCase& c : {ShotCase{"psx", "psx", false}, ShotCase{"snes", "snes", true}}) {
+  for (const ShotCase& c : {ShotCase{"psx", "psx", false}, ShotCase{"genesis", "genesis", true}, ShotCase{"snes", "snes", true}}) {
     SCOPED_TRACE(c.scenario);
     HostDir d;
     HostRun r = run_host(d, {c.scenario}, "wait:3;shot:frame.png");

@@ -4,7 +4,7 @@
  * and prints what came back.
  *
  *   launcher_host <scenario> [options]
- *   scenario: snes | psx | gb | nohost | handoff:<case>
+ *   scenario: snes | psx | gb | genesis | nohost | handoff:<case>
  *   --in-game      the launcher is opened from the running game
  *   --rom PATH     the ROM path the game currently uses
  *   --out-size N   size of the ROM buffer handed over (0: a buffer of size 0)
@@ -138,6 +138,9 @@ static void fill_host(LauncherHostConfig *host, const char *scenario, int in_gam
     } else if (strcmp(scenario, "gb") == 0) {
         host->system_display_name = "GAME BOY";
         host->theme_name = "gb";
+    } else if (strcmp(scenario, "genesis") == 0) {
+        host->system_display_name = "SEGA GENESIS";
+        host->theme_name = "genesis";
     } else {
         host->system_display_name = "SUPER NINTENDO";
         host->theme_name = "snes";
@@ -189,7 +192,7 @@ int main(int argc, char **argv)
 {
     setvbuf(stdout, NULL, _IOLBF, 0);
     if (argc < 2) {
-        fprintf(stderr, "usage: %s snes|psx|gb|nohost|handoff:<case> [options]\n", argv[0]);
+        fprintf(stderr, "usage: %s snes|psx|gb|genesis|nohost|handoff:<case> [options]\n", argv[0]);
         return 64;
     }
     const char *scenario = argv[1];

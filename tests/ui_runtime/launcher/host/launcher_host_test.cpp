@@ -15,186 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "overlay/launcher_theme.h"
-#include "tempdir.h"
+#include "host_driver.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// [helpers] Staging and running the host
-
-bool in_path(const std::string& name) {
-  const char* path = getenv("PATH");
-  std::string p = path ? path : "";
-  size_t start = 0;
-  while (start <= p.size()) {
-    size_t end = p.find(':', start);
-    if (end == std::string::npos) end = p.size();
-    std::string dir = p.substr(start, end - start);
-    if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-// A scratch folder holding real copies of the host, the library and the
-// asset fixtures (the library finds its assets beside /proc/self/exe, so
-// links would lead it back to the build folder), plus PATH stubs.
-struct HostDir {
-  vt::TempDir tmp;
-  std::string dir;
-
-  HostDir() : dir(tmp.path().string()) {
-    fs::copy_file(LH_HOST, tmp.path() / "launcher_host");
-    fs::copy_file(LH_UI_LIB, tmp.path() / "libBrenmarUiRuntime.so");
-    if (fs::exists(LH_ASSETS))
-      fs::copy(LH_ASSETS, tmp.path() / "assets", fs::copy_options::recursive);
-    fs::create_directories(tmp.path() / "scratch");
-    fs::create_directories(tmp.path() / "stubs");
-    // Nothing the launcher starts may reach the real desktop.
-    stub("xdg-open");
-    stub("zenity");
-  }
-
-  std::string file(const std::string& name) const { return tmp.file(name); }
-
-  // A program in the PATH stubs that logs its arguments to <name>.log.
-  void stub(const std::string& name, const std::string& body = "") const {
-    std::string path = file("stubs/" + name);
-    vt::write_file(path, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + file(name + ".log") + "'\n" + body);
-    fs::permissions(path, fs::perms::owner_all);
-  }
-};
-
-struct HostRun {
-  int code = -1;
-  std::string out, err;
-
-  // The first output line starting with prefix ("" when there is none).
-  std::string line(const std::string& prefix, int nth = 0) const {
-    size_t pos = 0;
-    while (pos < out.size()) {
-      size_t end = out.find('\n', pos);
-      if (end == std::string::npos) end = out.size();
-      std::string l = out.substr(pos, end - pos);
-      if (l.compare(0, prefix.size(), prefix) == 0 && nth-- == 0) return l;
-      pos = end + 1;
-    }
-    return "";
-  }
-  // Every "cb:" line, in order, joined by '|'.
-  std::string callbacks() const {
-    std::string all;
-    size_t pos = 0;
-    while (pos < out.size()) {
-      size_t end = out.find('\n', pos);
-      if (end == std::string::npos) end = out.size();
-      if (out.compare(pos, 3, "cb:") == 0) all += (all.empty() ? "" : "|") + out.substr(pos, end - pos);
-      pos = end + 1;
-    }
-    return all;
-  }
-};
-
-struct RunOptions {
-  std::string script_;             // LNG_SCRIPT; empty: unset
-  bool display_ = true;            // under Xvfb; false: no DISPLAY at all
-  std::string smoke_ = "600";      // LNG_SMOKE_FRAMES (a safety net for scripts)
-  std::vector<std::string> env_;   // more changes ("NAME=value", bare "NAME" removes)
-
-  RunOptions& script(const std::string& s) { script_ = s; return *this; }
-  RunOptions& no_display() { display_ = false; return *this; }
-  RunOptions& smoke(const std::string& n) { smoke_ = n; return *this; }
-  RunOptions& env(const std::string& e) { env_.push_back(e); return *this; }
-};
-
-HostRun run_host(const HostDir& d, const std::vector<std::string>& args, const RunOptions& o = RunOptions()) {
-  std::vector<std::string> argv = {"env", "-C", d.dir};
-  if (o.display_) {
-    if (!in_path("xvfb-run")) {
-      ADD_FAILURE() << "xvfb-run is missing: install the xvfb package (tools/packages.txt)";
-      return {};
-    }
-    argv.insert(argv.end(), {"xvfb-run", "-a", "-s", "-screen 0 1920x1080x24"});
-  }
-  argv.push_back(d.file("launcher_host"));
-  argv.insert(argv.end(), args.begin(), args.end());
-  const char* path = getenv("PATH");
-  std::vector<std::string> env = {"HOME=" + d.dir,
-                                  "LNG_TEST_HIDDEN=1",
-                                  "LNG_SMOKE_FRAMES=" + o.smoke_,
-                                  "PATH=" + d.file("stubs") + ":" + (path ? path : "/usr/bin:/bin"),
-                                  "RECOMP_NETPLAY_LAUNCH",
-                                  "RECOMP_UI_PICKER_SELFTEST",
-                                  "LNG_FORCE_SCALE",
-                                  "LNG_FORCE_USABLE_BOUNDS",
-                                  "WAYLAND_DISPLAY"};
-  env.push_back(o.script_.empty() ? "LNG_SCRIPT" : "LNG_SCRIPT=" + o.script_);
-  if (!o.display_) env.push_back("DISPLAY");
-  env.insert(env.end(), o.env_.begin(), o.env_.end());
-  vt::ChildResult r = vt::run_child(argv, env, d.file("scratch"));
-  return {r.exit_code, r.out, r.err};
-}
-
-// [helpers] Pictures and theme colours
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-struct Png {
-  int w = 0, h = 0;
-  std::vector<unsigned char> px;
-  bool ok() const { return w > 0; }
-  Rgb at(int x, int y) const {
-    const unsigned char* p = px.data() + ((size_t)y * w + x) * 3;
-    return {p[0], p[1], p[2]};
-  }
-};
-
-Png load_png(const std::string& path) {
-  Png png;
-  int n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &png.w, &png.h, &n, 3);
-  if (!data) return Png{};
-  png.px.assign(data, data + (size_t)png.w * png.h * 3);
-  stbi_image_free(data);
-  return png;
-}
-
-Rgb theme_rgb(const char* theme_name, LauncherColor LauncherTheme::*field) {
-  LauncherTheme th;
-  launcher_theme_by_name(&th, theme_name);
-  const LauncherColor& c = th.*field;
-  return {(int)std::lround(c.r * 255), (int)std::lround(c.g * 255), (int)std::lround(c.b * 255)};
-}
-
-bool near(Rgb a, Rgb b, int tol = 3) {
-  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-
-std::string show(Rgb c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
-}
-
-// Whether a pixel of the 4 x 4 block in the bottom right corner is within 3
-// of colour c (the themes with scanlines darken every other row).
-bool corner_is(const Png& png, Rgb c) {
-  for (int y = png.h - 4; y < png.h; ++y)
-    for (int x = png.w - 4; x < png.w; ++x)
-      if (y >= 0 && x >= 0 && near(png.at(x, y), c)) return true;
-  return false;
-}
-
-// Pixels of the rows [y0, y1) within tol of colour c.
-int count_near(const Png& png, int y0, int y1, Rgb c, int tol = 24) {
-  int n = 0;
-  for (int y = y0; y < y1 && y < png.h; ++y)
-    for (int x = 0; x < png.w; ++x) n += near(png.at(x, y), c, tol);
-  return n;
-}
+using namespace lh;
 
 const std::string kWindowFile = "launcher-window.ini";
 
@@ -466,7 +293,8 @@ int demo_frames(const std::string& ram_dump) {
 }
 
 TEST(LauncherDemoGame, OpensBeforePlayUnlessSkipped) {
-  ASSERT_TRUE(in_path("xvfb-run")) << "xvfb-run is missing: install the xvfb package (tools/packages.txt)";
+  const std::vector<std::string> display = xvfb_prefix();
+  ASSERT_FALSE(display.empty());
   const std::string build = LH_BUILD;
   vt::TempDir t;
   // The tools folder as `make demo` stages it, without earlier builds.
@@ -491,8 +319,8 @@ TEST(LauncherDemoGame, OpensBeforePlayUnlessSkipped) {
                                         "RECOMP_NETPLAY_LAUNCH", "WAYLAND_DISPLAY", "GENESIS_FRAMES"};
   // From the scratch folder: the launcher also keeps the chosen ROM in the
   // working folder.
-  const std::vector<std::string> xvfb = {"env", "-C", t.path().string(), "xvfb-run", "-a", "-s",
-                                         "-screen 0 1920x1080x24"};
+  std::vector<std::string> xvfb = {"env", "-C", t.path().string()};
+  xvfb.insert(xvfb.end(), display.begin(), display.end());
   auto play = [&](const std::string& script, std::vector<std::string> args, const std::string& dump) {
     std::vector<std::string> argv = xvfb;
     argv.push_back(game);
