@@ -20,6 +20,7 @@
 #include "launcher/emoji_text.h"
 #include "launcher/file_browser.h"
 #include "launcher/launcher_internal.h"
+#include "launcher/mods_common.h"
 #include "launcher/views.h"
 #include "recomp_moderation.h"
 #include "recompui_services.h"
@@ -44,21 +45,7 @@ bool mod_feature_fetch(const RecompLauncherCModProvider* provider, int index,
   memset(out, 0, sizeof *out);
   if (!provider || !provider->get_feature || index < 0) return false;
   const bool filled = provider->get_feature(provider->user, static_cast<unsigned>(index), out) != 0;
-  terminate(out->key);
-  terminate(out->package_id);
-  terminate(out->package_version);
-  terminate(out->package_name);
-  terminate(out->name);
-  terminate(out->authors);
-  for (RecompLauncherCModAuthorLink& link : out->author_links) {
-    terminate(link.name);
-    terminate(link.url);
-  }
-  terminate(out->description);
-  terminate(out->source_label);
-  terminate(out->source_url);
-  terminate(out->group);
-  terminate(out->note);
+  mod_terminate(out);
   return filled;
 }
 
@@ -354,9 +341,7 @@ void draw_mods_view(LauncherModel* m, const LauncherTheme& th) {
     ImGui::Dummy(ImVec2(0.0f, 8.0f));
   }
   draw_failed_packages(m, th);
-  const bool features = mods->feature_count && mods->get_feature && mods->feature_option_at &&
-                        mods->set_feature_enabled && mods->set_feature_option;
-  if (!features) {
+  if (!mod_features_mode(mods)) {
     m->mods_tab = 1;
     draw_mod_packages(m, th);
     return;

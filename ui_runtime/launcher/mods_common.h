@@ -1,0 +1,170 @@
+// What the two mods pages and the lobby's mods dialog share: the message
+// line, reading the game's mod records safely, the package install action,
+// the search rule, the author line with its links and the option widgets.
+//
+// [SECTION] Provider and records
+// [SECTION] Message line
+// [SECTION] Text drawn as given
+// [SECTION] Install, search and author line
+// [SECTION] Option widgets
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "launcher/views.h"
+
+// [SECTION] Provider and records
+
+/// At most this many entries of any list the game counts (features,
+/// packages, options, choices, versions, checks, files) are read; a count
+/// the game gets wrong must not stall or exhaust the launcher.
+constexpr int kModMaxListed = 4096;
+
+/// Size of an option value buffer (the record's whole value field).
+constexpr size_t kModValueSize = sizeof(((RecompLauncherCModOption*)nullptr)->value);
+
+/// Whether the provider offers the features interface (the five slots
+/// feature_count, get_feature, feature_option_at, set_feature_enabled and
+/// set_feature_option). False for a null provider.
+bool mod_features_mode(const RecompLauncherCModProvider* mods);
+
+/// A count the game reported, read as 0..kModMaxListed. `what` names the
+/// list in the one "[launcher] " line printed the first time in a run that
+/// a count is cut.
+int mod_bounded_count(int count, const char* what);
+
+/// feature_count of the provider, bounded as above; 0 without the slot.
+int mod_feature_count(const RecompLauncherCModProvider* mods);
+
+/// Package `index` into out: zeroed first, every text field terminated and
+/// the link count clamped to 0..8 after the call. False when not filled or
+/// without the slot.
+bool mod_package_fetch(const RecompLauncherCModProvider* mods, int index,
+                       RecompLauncherCModPackage* out);
+
+/// Option `index` of a feature (zeroed, terminated after the call).
+bool mod_feature_option_fetch(const RecompLauncherCModProvider* mods,
+                              const RecompLauncherCModFeature& feature, int index,
+                              RecompLauncherCModOption* out);
+
+/// Ends every text field of a record the game filled and clamps counts it
+/// must not exceed, whatever the game wrote.
+void mod_terminate(RecompLauncherCModPackage* p);
+void mod_terminate(RecompLauncherCModFeature* f);
+void mod_terminate(RecompLauncherCModOption* o);
+void mod_terminate(RecompLauncherCModChoice* c);
+void mod_terminate(RecompLauncherCModVersion* v);
+void mod_terminate(RecompLauncherCModCheck* c);
+void mod_terminate(RecompLauncherCModFile* f);
+
+// [SECTION] Message line
+
+/// Puts text on the mods message line, cut between whole UTF-8 characters.
+void mod_set_message(LauncherModel* model, const char* text);
+
+// [SECTION] Text drawn as given
+
+/// Pushes an id made from all bytes of text: nothing in the text ("##",
+/// "###") changes what it identifies.
+void mod_push_id(const char* text);
+
+/// Text at a screen position on the current window, clipped to clip, drawn
+/// and logged exactly as given.
+void mod_text_at(ImVec2 pos, const char* text, const ImVec4& clip);
+
+/// A selectable row with a hidden id and a caption drawn as given (it may
+/// hold several lines). True when clicked.
+bool mod_selectable(const char* id, const char* caption, bool selected, ImVec2 size);
+
+/// A button with a hidden id and a caption drawn as given, sized to it.
+bool mod_button(const char* id, const char* caption);
+
+/// Opens a combo with a hidden id whose preview is drawn as given; the
+/// control is `width` wide at the cursor. Pair with ImGui::EndCombo.
+bool mod_combo_begin(const char* id, const char* preview, float width);
+
+/// A collapsing section header (open by default, or forced open) whose id
+/// is made from the whole title; the title is drawn as given.
+bool mod_section_header(const char* title, bool force_open);
+
+/// Text in a theme colour.
+void mod_text_colored(const LauncherColor& color, const char* text);
+/// Text wrapped at the right edge of the available region, in a colour.
+void mod_text_wrapped(const LauncherColor& color, const char* text);
+/// A tooltip with text wrapped at 420 pixels, while the last item is
+/// hovered (also when it is disabled).
+void mod_item_tooltip(const char* text);
+
+/// A link to a web address: the caption in the link colour, opening url in
+/// the desktop's browser when clicked; the address shows as its tooltip.
+/// Anything but a plain http or https address is drawn as plain text in
+/// `plain`, never opened.
+void mod_link(const char* caption, const char* url, const LauncherColor& plain);
+
+// [SECTION] Install, search and author line
+
+/// The "Install <extension>" button; its click asks for a package file and
+/// hands the chosen path to the provider's install_package.
+void draw_mod_install_button(LauncherModel* model);
+
+/// The search rule of the packages page: every byte of query (ASCII
+/// letters folded) occurs as one run in name, id, authors and description
+/// joined by spaces. An empty or null query matches.
+bool mod_text_matches(const char* query, const RecompLauncherCModPackage& package);
+
+/// True when needle (ASCII folded) occurs in haystack (ASCII folded).
+bool mod_contains_folded(const char* haystack, const char* needle);
+
+/// One piece of an author line: plain text or a link.
+struct ModAuthorPiece {
+  int begin, end;  // byte range in the author text
+  int link;        // index of the link, -1 for plain text
+};
+
+/// Splits the author text into plain runs and link names (see the author
+/// line below); returns the number of pieces written (at most max).
+int mod_author_pieces(const char* text, const RecompLauncherCModAuthorLink* links, int count,
+                      ModAuthorPiece* out, int max);
+
+/// "by: " and the author text, each link name in it drawn as a link to its
+/// address. Nothing for an empty text.
+void draw_linkified_mod_author(const char* text, const RecompLauncherCModAuthorLink* links,
+                               int count, const LauncherTheme& theme);
+
+// [SECTION] Option widgets
+
+/// Fills choice `index` of the option being drawn (zeroed record, user
+/// pointer first); false when there is none.
+typedef bool (*ModChoiceFetch)(void* user, int index, RecompLauncherCModChoice* out);
+
+/// The label at the start of the row, then the cursor where the control
+/// goes.
+void mod_option_label(const RecompLauncherCModOption& option);
+
+/// The four widgets. value (kModValueSize bytes) holds the option's value
+/// and receives the new one; true when it changed and should be stored.
+bool draw_mod_onoff_option(const RecompLauncherCModOption& option, char* value);
+bool draw_mod_choice_option(const RecompLauncherCModOption& option, char* value,
+                            ModChoiceFetch fetch, void* user);
+bool draw_mod_text_option(const RecompLauncherCModOption& option, char* value);
+bool draw_mod_integer_option(const RecompLauncherCModOption& option, char* value);
+
+/// The widget of the option's kind (0 on/off, 1 choice, 3 text, any other
+/// integer) with the description tooltip.
+bool draw_mod_option_widget(const RecompLauncherCModOption& option, char* value,
+                            ModChoiceFetch fetch, void* user);
+
+/// The integer rules: the value text read as a number in [min, max] (text
+/// that is not wholly a decimal number, or overflows, reads as min; empty
+/// reads as 0 before the clamp), and a value clamped into [min, max] and
+/// moved down onto the grid of step from min. max below min reads as min;
+/// a step of 0 or less as 1.
+int64_t mod_integer_parse(const RecompLauncherCModOption& option, const char* text);
+int64_t mod_integer_settle(const RecompLauncherCModOption& option, int64_t value);
+
+/// One option row of a feature: the widget (disabled when locked) and, on a
+/// change of an option that is not locked, set_feature_option; a refusal
+/// goes to the message line.
+void draw_mod_feature_option(LauncherModel* model, const RecompLauncherCModFeature& feature,
+                             const RecompLauncherCModOption& option);
