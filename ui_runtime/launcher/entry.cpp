@@ -116,22 +116,6 @@ std::string g_last_relaunch_exe;
 
 }  // namespace
 
-int launcher_copy_utf8(char* out, size_t size, const char* text) {
-  if (!out || size == 0) return 0;
-  if (!text) text = "";
-  size_t len = strlen(text);
-  if (len < size) {
-    memcpy(out, text, len + 1);
-    return 1;
-  }
-  size_t n = size - 1;
-  // Step back over continuation bytes so that no character is split.
-  while (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80) --n;
-  memcpy(out, text, n);
-  out[n] = 0;
-  return 0;
-}
-
 extern "C" RUI_API int recomp_launcher_relaunch_exe(char* buf, size_t size) {
   if (!buf || size == 0) return 0;
   buf[0] = 0;

@@ -47,6 +47,5 @@ std::string launcher_status_json(bool ok, const char* why);
 int launcher_entry_finish(const LauncherModel* model, LauncherSettings* settings, int action,
                           const char* rom_path, char* out_rom_path, size_t out_size);
 
-// Copies text into a buffer of size bytes, cutting on a UTF-8 character
-// boundary and always terminating. Returns 1 when the text fit whole.
-int launcher_copy_utf8(char* out, size_t size, const char* text);
+// launcher_copy_utf8 and the other cuts into fixed buffers.
+#include "launcher/text_util.h"

@@ -25,6 +25,7 @@
 #include "model/launcher_model.h"
 #include "overlay/launcher_theme.h"
 #include "recompui_services.h"
+#include "launcher/text_util.h"
 
 namespace fs = std::filesystem;
 
@@ -66,13 +67,7 @@ bool put_whole(char (&dst)[N], const std::string& text) {
 // Copies text into a fixed buffer, cut at a character boundary when too long.
 template <size_t N>
 void put_cut(char (&dst)[N], const std::string& text) {
-  size_t n = text.size();
-  if (n >= N) {
-    n = N - 1;
-    while (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80) --n;
-  }
-  memcpy(dst, text.data(), n);
-  dst[n] = '\0';
+  launcher_copy_utf8_n(dst, N, text.data(), text.size());
 }
 
 std::string lower(std::string s) {

@@ -10,6 +10,7 @@
 // by a test: SDL's virtual joysticks have no sensors, and no real pad is
 // attached where the tests run.
 #include "launcher_platform.h"
+#include "launcher/text_util.h"
 
 #include <SDL2/SDL.h>
 #include <stdio.h>
@@ -46,22 +47,6 @@ void close_slot(OpenPad& s) {
   s = OpenPad{};
 }
 
-// Copies text into a field of `size` bytes, ending on a UTF-8 character
-// boundary, always terminated.
-void copy_field(char* out, size_t size, const char* text) {
-  size_t n = strlen(text);
-  if (n > size - 1) {
-    n = size - 1;
-    // Step back over continuation bytes to the lead byte of the cut
-    // character, then drop that character unless it is complete.
-    size_t lead = n;
-    while (lead > 0 && ((unsigned char)text[lead] & 0xC0) == 0x80) lead--;
-    n = lead;
-  }
-  memcpy(out, text, n);
-  out[n] = 0;
-}
-
 }  // namespace
 
 // [SECTION] Poll
@@ -80,7 +65,7 @@ int launcher_input_poll(LauncherGamepadInfo* out, int capacity, int want_gyro) {
     LauncherGamepadInfo& rec = out[listed];
     rec.instance_id = id;
     const char* name = SDL_GameControllerNameForIndex(i);
-    copy_field(rec.name, sizeof rec.name, name ? name : "Gamepad");
+    launcher_copy_utf8(rec.name, sizeof rec.name, name ? name : "Gamepad");
     const SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(i);
     SDL_JoystickGetGUIDString(guid, rec.guid, (int)sizeof rec.guid);
 

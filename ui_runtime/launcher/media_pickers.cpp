@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "model/launcher_model.h"
+#include "launcher/text_util.h"
 
 namespace fs = std::filesystem;
 
@@ -130,12 +131,6 @@ const char* named_bios_picker_title(const LauncherModel* model) {
   static char title[160];
   if (!model || !model->bios_name) return "Select BIOS file";
   std::string text = std::string("Select ") + model->bios_name;
-  size_t n = text.size();
-  if (n >= sizeof title) {
-    n = sizeof title - 1;
-    while (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80) --n;
-  }
-  memcpy(title, text.data(), n);
-  title[n] = '\0';
+  launcher_copy_utf8_n(title, sizeof title, text.data(), text.size());
   return title;
 }
