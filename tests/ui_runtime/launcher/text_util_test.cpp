@@ -23,7 +23,7 @@ TEST(LauncherTextUtil, CopiesCutBetweenWholeCharacters) {
       {"ab\xE2\x82\xAC", 5, "ab", 0},                   // € cut after two of three bytes
       {"\xF0\x9F\x98\x80x", 4, "", 0},                  // a four-byte emoji does not fit in 3
       {"\xF0\x9F\x98\x80x", 5, "\xF0\x9F\x98\x80", 0},
-      {"a\x80\x80\x80\x80\x80", 4, "a\x80\x80", 0},     // not UTF-8: cut where the room ends
+      {"ab\x80\x80\x80\x80\x80", 6, "ab\x80\x80\x80", 0},  // not UTF-8: cut where the room ends
       {"", 1, "", 1},
       {"abc", 1, "", 0},
   };
