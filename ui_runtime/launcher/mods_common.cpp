@@ -558,7 +558,8 @@ int64_t mod_integer_parse(const RecompLauncherCModOption& o, const char* text) {
     errno = 0;
     char* end = nullptr;
     const long long parsed = strtoll(text, &end, 10);
-    if (errno == ERANGE || end == text || *end != 0)
+    // Blanks are not part of a number here, though strtoll skips them.
+    if (errno == ERANGE || end == text || *end != 0 || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r'))
       v = lo;
     else
       v = parsed;
