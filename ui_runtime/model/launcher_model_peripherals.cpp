@@ -187,9 +187,9 @@ int launcher_model_pak_ports(const LauncherModel* m) {
   if (!m) return 0;
   int n = lm_players(m);
   if (lm_is_psx(m) && n > 2 && !m->settings.multitap) n = 2;
-  // A console with a pak in every controller shows one port per player;
-  // otherwise the host's port count limits.
-  if (!m->profile || !m->profile->tpak_capable) n = n < m->pak_port_count ? n : m->pak_port_count;
+  // The game says how many ports can hold a pak; a console whose every
+  // controller takes one still never shows more than that.
+  n = n < m->pak_port_count ? n : m->pak_port_count;
   return lm_clamp(n, 0, 4);
 }
 
@@ -207,6 +207,10 @@ void lm_inspect_tpak(LauncherModel* m, int port) {
   TpakInfo info;
   memset(&info, 0, sizeof info);
   if (!m->tpak_inspect(rom, save, &info)) return;
+  // The game fills the texts; each is cut at its last byte if it left it open.
+  info.title[sizeof info.title - 1] = 0;
+  info.save_text[sizeof info.save_text - 1] = 0;
+  info.id_text[sizeof info.id_text - 1] = 0;
   m->tpak_info[port] = info;
   m->tpak_inspected[port] = 1;
 }

@@ -72,6 +72,7 @@ TEST(PanelRegistry, SavePanelFollowsTheConsolesSaveKind) {
 
 TEST(PanelRegistry, TransferPakPanelNeedsAPakInAPort) {
   auto m = model_for("NINTENDO 64");
+  m->pak_port_count = 2;  // the game's pak ports
   ASSERT_GT(launcher_model_pak_ports(m.get()), 0);
   static const char* const kList[] = {"game", "controller", "tpak", nullptr};
   EXPECT_EQ(find_composed(kList, "tpak", m.get()), nullptr);

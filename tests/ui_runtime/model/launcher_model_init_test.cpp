@@ -360,6 +360,7 @@ TEST_F(ModelInit, RepairsSettings) {
        [](LauncherHostConfig& h, LauncherSettings& s) {
          h.system_display_name = "NINTENDO 64";
          h.player_count = 2;
+         h.pak_port_count = 4;
          h.memcard_inspect = fake_memcard_inspect;
          h.tpak_inspect = fake_tpak_inspect;
          strcpy(s.memcard_path[1], "card.mcr");

@@ -17,6 +17,7 @@ std::unique_ptr<LauncherModel> make_model(const SystemProfile* profile = &kSyste
   memset(m.get(), 0, sizeof *m);
   m->profile = profile;
   m->player_count = players;
+  m->pak_port_count = 4;  // the game's pak ports: as many as a console has
   return m;
 }
 
@@ -128,7 +129,7 @@ TEST(LauncherPeripherals, MultitapPlayerCounts) {
       {"psx 8 players, tap on", &kSystemProfilePsx, 8, 3, 1, 1, true, 8, 3, 1, 2},
       {"psx 2 players", &kSystemProfilePsx, 2, 4, 0, 1, false, 2, 2, -1, 2},
       {"snes 4 players", &kSystemProfileSnes, 4, 1, 0, 3, false, 4, 1, -1, 4},
-      {"n64 ports follow players", &kSystemProfileN64, 4, 0, 0, 0, false, 4, 4, -1, 4},
+      {"n64 without pak ports in the game", &kSystemProfileN64, 4, 0, 0, 0, false, 4, 0, -1, 4},
       {"no profile", nullptr, 3, 2, 0, 0, false, 3, 2, -1, 3},
   };
   for (const Case& c : cases) {
@@ -194,6 +195,52 @@ int fake_tpak_inspect(const char* rom, const char* save, TpakInfo* out) {
   g_tpak_save = save ? save : "";
   snprintf(out->title, sizeof out->title, "POKEMON");
   return 1;
+}
+
+TEST(LauncherPeripherals, PakPortsNeverExceedTheGamesCount) {
+  struct Case {
+    const SystemProfile* profile;
+    int players, host_ports, multitap;
+    int ports;
+  } cases[] = {
+      {&kSystemProfileN64, 4, 0, 0, 0},  {&kSystemProfileN64, 4, 2, 0, 2},
+      {&kSystemProfileN64, 4, 4, 0, 4},  {&kSystemProfileN64, 2, 4, 0, 2},
+      {&kSystemProfileN64, 1, 0, 0, 0},  {&kSystemProfileN64, 8, 4, 0, 4},
+      {&kSystemProfileSnes, 4, 2, 0, 2}, {&kSystemProfileSnes, 2, 0, 0, 0},
+      {&kSystemProfilePsx, 4, 4, 0, 2},  {&kSystemProfilePsx, 4, 3, 1, 3},
+      {nullptr, 3, 4, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.profile ? c.profile->id : "none") + " players " +
+                 std::to_string(c.players) + " host " + std::to_string(c.host_ports));
+    auto m = make_model(c.profile, c.players);
+    m->pak_port_count = c.host_ports;
+    m->settings.multitap = c.multitap;
+    EXPECT_EQ(launcher_model_pak_ports(m.get()), c.ports);
+    // A port beyond the count takes no cartridge.
+    launcher_model_set_tpak_rom(m.get(), c.ports, "red.gb");
+    if (c.ports < 4) EXPECT_STREQ(m->settings.tpak_rom_path[c.ports], "");
+  }
+}
+
+// The game's inspection fills every byte of the texts, terminator included.
+int unterminated_tpak_inspect(const char*, const char*, TpakInfo* out) {
+  memset(out->title, 'T', sizeof out->title);
+  memset(out->save_text, 'S', sizeof out->save_text);
+  memset(out->id_text, 'I', sizeof out->id_text);
+  out->cart_type = 2;
+  return 1;
+}
+
+TEST(LauncherPeripherals, TransferPakTextsAreTerminated) {
+  auto m = make_model(&kSystemProfileN64, 2);
+  m->tpak_inspect = unterminated_tpak_inspect;
+  launcher_model_set_tpak_rom(m.get(), 0, "red.gb");
+  ASSERT_TRUE(m->tpak_inspected[0]);
+  EXPECT_EQ(strlen(m->tpak_info[0].title), sizeof m->tpak_info[0].title - 1);
+  EXPECT_EQ(strlen(m->tpak_info[0].save_text), sizeof m->tpak_info[0].save_text - 1);
+  EXPECT_EQ(strlen(m->tpak_info[0].id_text), sizeof m->tpak_info[0].id_text - 1);
+  EXPECT_EQ(m->tpak_info[0].cart_type, 2);
 }
 
 TEST(LauncherPeripherals, TransferPakToggles) {
