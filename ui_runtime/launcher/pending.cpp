@@ -38,7 +38,6 @@ void panel_identity_draw(LauncherModel*, const LauncherTheme*) {}
 // Replaced by "Launcher media pages: setup wizard, disc verdict and job
 // progress, game panel, saves, ROM patch and Transfer Pak".
 
-void draw_setup_wizard_modal(LauncherModel*, const LauncherTheme&) {}
 void panel_game_draw(LauncherModel*, const LauncherTheme*) {}
 void panel_save_draw(LauncherModel*, const LauncherTheme*) {}
 

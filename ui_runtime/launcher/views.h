@@ -288,6 +288,59 @@ constexpr size_t kMediaPathMax = 511;
 /// the warning shown under the control into warn (may be null).
 bool media_path_fits(const char* path, char* warn, size_t warn_size);
 
+/// What the disc verdict block shows: headline, its colour (0 text_dim,
+/// 1 good, 2 warn, 3 fixed red), icon (0 ok, 1 warn, 2 bad, 3 none), the
+/// checklist rows (mark -1 none, 0 cross, 1 check) and whether the layout
+/// message follows.
+struct VerdictRow {
+  const char* label;
+  char value[32];
+  int mark;
+};
+struct VerdictView {
+  const char* headline;
+  int colour;
+  int icon;
+  VerdictRow rows[5];
+  int row_count;
+  bool layout_message;
+};
+VerdictView verdict_view(const LauncherModel* model);
+/// The disc verdict, disc choice and checklist at the cursor, width wide.
+void draw_verdict_block(LauncherModel* model, const LauncherTheme& theme, float width);
+/// The "Setup progress" modal of a running job, for one frame.
+void draw_setup_progress_modal(LauncherModel* model, const LauncherTheme& theme);
+/// Whether a job's status line is drawn as a warning.
+bool progress_status_warning(const char* status);
+/// The status text as the progress modal shows it: whole when it fits limit
+/// in height wrapped at wrap_width, else its longest fitting start (cut on
+/// a character boundary) followed by "…".
+void progress_status_fit(const char* status, float wrap_width, float limit, char* out,
+                         size_t out_size);
+/// Closes the popup of that name (under the current ID scope) if it is open.
+void media_close_popup(const char* name);
+
+/// Substring test with ASCII letters folded; an empty needle matches any
+/// non-empty haystack, an empty or null haystack matches nothing.
+bool setup_plat_contains_ci(const char* haystack, const char* needle);
+/// Console kind of the wizard's texts, from the display name.
+enum { kSetupPlatOther = 0, kSetupPlatPlayStation = 1, kSetupPlatGba = 2, kSetupPlatSnes = 3 };
+int setup_plat(const char* display_name);
+/// How the wizard's media page is laid out: step numbers, whether the
+/// generate step shows, and what the bottom row offers.
+enum { kSetupBottomContinue = 0, kSetupBottomBiosRebuild = 1, kSetupBottomAutoFinish = 2 };
+struct SetupMediaLayout {
+  int game_step;
+  int prepare_step;
+  bool shows_prepare;
+  int bottom;
+};
+SetupMediaLayout setup_media_layout(const LauncherModel* model);
+/// Why the continue button is disabled: the first reason that applies, or
+/// null. kSetupSelectFirst takes the medium's noun for its "%s".
+extern const char kSetupSelectFirst[];
+const char* setup_continue_reason(const LauncherModel* model, bool disc_based);
+
 // [SECTION] Net play
 
 /// Views 3, 8 and 7.
