@@ -64,5 +64,4 @@ void draw_netplay_report_modal(LauncherModel*, const LauncherTheme&) {}
 // Replaced by "Launcher mods pages: installed packages and features (with a
 // fake mod provider)".
 
-void draw_mod_packages(LauncherModel*, const LauncherTheme&) {}
 void draw_mod_features(LauncherModel*, const LauncherTheme&) {}
