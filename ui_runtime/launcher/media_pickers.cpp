@@ -29,12 +29,15 @@ bool is_regular(const std::string& p) {
 }
 
 // The model keeps media paths in 512-byte fields; a longer path would be
-// stored cut and name another file, so it is refused here.
-bool fits_model(const char* path, size_t field_size) {
+// stored cut and name another file, so it is refused here, and the model's
+// error line says so.
+bool fits_model(LauncherModel* model, const char* path, size_t field_size) {
   const size_t n = strlen(path);
   if (n < field_size) return true;
   fprintf(stderr, "[launcher] the chosen path is %zu bytes long, more than %zu fit; not used\n", n,
           field_size - 1);
+  snprintf(model->job_error, sizeof model->job_error, "%s",
+           "That path is too long (512 bytes or more); nothing was changed.");
   return false;
 }
 
@@ -88,7 +91,8 @@ void request_rom_picker(LauncherModel* model, const char* title, const char* con
                         int count, const char* description, bool embed) {
   PickRequest r = rom_pick_request(model, title, patterns, count, description, embed);
   r.completion = [model](const char* path) {
-    if (path && fits_model(path, sizeof model->rom_path)) launcher_model_set_rom(model, path);
+    if (path && fits_model(model, path, sizeof model->rom_path))
+      launcher_model_set_rom(model, path);
   };
   ui_pick(model, std::move(r));
 }
@@ -98,7 +102,7 @@ void request_disc_slot_picker(LauncherModel* model, int slot, const char* title,
                               bool embed) {
   PickRequest r = rom_pick_request(model, title, patterns, count, description, embed);
   r.completion = [model, slot](const char* path) {
-    if (path && fits_model(path, sizeof model->disc_slot_path[0]))
+    if (path && fits_model(model, path, sizeof model->disc_slot_path[0]))
       launcher_model_set_disc_path(model, slot, path);
   };
   ui_pick(model, std::move(r));
@@ -121,7 +125,7 @@ void request_bios_picker(LauncherModel* model, const char* title, bool embed) {
   }
   r.embed_in_wizard = embed;
   r.completion = [model](const char* path) {
-    if (path && fits_model(path, sizeof model->settings.bios_path))
+    if (path && fits_model(model, path, sizeof model->settings.bios_path))
       launcher_model_request_bios_path(model, path);
   };
   ui_pick(model, std::move(r));
