@@ -45,20 +45,13 @@ void panel_save_draw(LauncherModel*, const LauncherTheme*) {}
 // Replaced by "Launcher net play: lobby state, server list, room, hosting,
 // dialogs, chat (with a fake game)".
 
-void draw_netplay(LauncherModel*, const LauncherTheme&) {}
-void draw_netplay_mode_page(LauncherModel*, const LauncherTheme&) {}
-void draw_lobby(LauncherModel*, const LauncherTheme&) {}
 void draw_signin_page(LauncherModel*, const LauncherTheme&) {}
 void draw_netplay_name_button(LauncherModel*, const LauncherTheme&) {}
 void draw_footer_server_list(LauncherModel*, const LauncherTheme&, const FooterRow&) {}
 void draw_footer_lobby(LauncherModel*, const LauncherTheme&, const FooterRow&) {}
-void draw_netplay_player_modal(LauncherModel*, const LauncherTheme&) {}
 void draw_network_settings_modal(LauncherModel*, const LauncherTheme&) {}
-void draw_netplay_host_modal(LauncherModel*, const LauncherTheme&) {}
 void draw_join_lobby_modal(LauncherModel*, const LauncherTheme&) {}
 void draw_join_direct_modal(LauncherModel*, const LauncherTheme&) {}
-void draw_netplay_automatch_modal(LauncherModel*, const LauncherTheme&) {}
-void draw_netplay_report_modal(LauncherModel*, const LauncherTheme&) {}
 
 // [SECTION] Mods pages
 // Replaced by "Launcher mods pages: installed packages and features (with a
