@@ -61,6 +61,12 @@ int selected_player(const LauncherModel* m) {
 
 bool assist_capture(const LauncherModel* m) { return m->assist_binds_offered && m->capture_assist; }
 
+// A game that keeps its bindings in the settings record (it offers assist
+// shortcuts; the PlayStation tables always use the binding files): player
+// captures are stored into the record's key and pad tables, where the
+// controller page reads them.
+bool record_mode(const LauncherModel* m) { return m->assist_binds_offered && !console_is(m, "psx"); }
+
 // After a player or assist binding was stored: the capture ends, or a
 // map-all sequence moves on to the next button.
 void stored(LauncherModel* m) {
@@ -124,11 +130,11 @@ void clear_binding(LauncherModel* m) {
   if (!m->capture_active) return;
   const int player = selected_player(m) + 1;
   if (m->capture_pad) {
-    if (assist_capture(m))
+    if (assist_capture(m) || record_mode(m))
       launcher_model_set_captured_pad(m, 0);
     else
       launcher_binds_set_pad_button(m, player, m->capture_index, 0, 0, 0);
-  } else if (assist_capture(m)) {
+  } else if (assist_capture(m) || record_mode(m)) {
     launcher_model_set_captured_key(m, 0);
   } else if (key_slots(m) >= 2) {
     if (console_is(m, "n64"))
@@ -146,7 +152,7 @@ void player_key_event(LauncherModel* m, const SDL_Event* ev) {
   const bool slots = key_slots(m) >= 2;
   if (ev->type == SDL_MOUSEBUTTONDOWN) {
     const int b = ev->button.button;
-    if (!slots || !m->capture_mouse_ok || b < 1 || b > 5) return;
+    if (record_mode(m) || !slots || !m->capture_mouse_ok || b < 1 || b > 5) return;
     launcher_binds_set_button_slot(m, player, m->capture_index, m->capture_slot,
                                    kMouseCodeBase + b);
     stored(m);
@@ -155,7 +161,7 @@ void player_key_event(LauncherModel* m, const SDL_Event* ev) {
   if (ev->type != SDL_KEYDOWN) return;
   if (m->map_all_active && ev->key.repeat) return;
   const int code = ev->key.keysym.scancode;
-  if (assist_capture(m))
+  if (assist_capture(m) || record_mode(m))
     launcher_model_set_captured_key(m, code);
   else if (slots && console_is(m, "n64"))
     launcher_binds_set_field(m, player, m->capture_index, m->capture_slot, 1, code);
@@ -199,7 +205,10 @@ bool store_pad_button(LauncherModel* m, int button) {
     const bool dpad_button = button >= kExpect[0] && button <= kExpect[3];
     if (dpad_row ? button != kExpect[index] : dpad_button) return false;
   }
-  launcher_binds_set_pad_button(m, selected_player(m) + 1, index, 1, button, 0);
+  if (record_mode(m))
+    launcher_model_set_captured_pad(m, button + 1);  // the record's button codes
+  else
+    launcher_binds_set_pad_button(m, selected_player(m) + 1, index, 1, button, 0);
   stored(m);
   return true;
 }
@@ -228,8 +237,11 @@ void player_pad_event(LauncherModel* m, const SDL_Event* ev) {
   if (console_is(m, "psx") && axis >= 0 && axis <= 3 &&
       !(m->capture_index >= 16 && m->capture_index <= 23))
     return;
-  launcher_binds_set_pad_button(m, selected_player(m) + 1, m->capture_index, 2, axis,
-                                value < 0 ? -1 : 1);
+  if (record_mode(m))
+    launcher_model_set_captured_pad(m, 100 + 2 * axis + (value > 0 ? 1 : 0));
+  else
+    launcher_binds_set_pad_button(m, selected_player(m) + 1, m->capture_index, 2, axis,
+                                  value < 0 ? -1 : 1);
   stored(m);
 }
 

@@ -88,6 +88,10 @@ bool automap_running();
 /// a run starts so that no walk carries over into the next run.
 void automap_stop();
 
+/// Clears what the controller pages keep between frames (rename dialogs,
+/// save notes) and stops the walk; the main loop calls it when a run starts.
+void controller_pages_reset();
+
 // [SECTION] Fonts
 
 /// Resolved paths of the four font files, taken once at the start of a run.

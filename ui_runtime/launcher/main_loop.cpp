@@ -22,6 +22,7 @@
 #include "imgui_impl_sdl2.h"
 #include "launcher/debug_script.h"
 #include "launcher/file_browser.h"
+#include "launcher/views.h"
 #include "launcher_platform.h"
 #include "recomp_emoji_raster.h"
 #include "recomp_moderation.h"
@@ -243,6 +244,7 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* model, const Launch
   automap_stop();
   fonts_forget_scale();
   builtin_picker_reset();
+  settings_run_reset();
   g_pad_count = 0;
 
   g_th = theme;

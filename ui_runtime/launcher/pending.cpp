@@ -4,7 +4,6 @@
 // moves its own share out of this file; the last one deletes it.
 //
 // [SECTION] Controller side
-// [SECTION] Settings side
 // [SECTION] Media pages
 // [SECTION] Net play
 // [SECTION] Mods pages
@@ -18,21 +17,6 @@ void panel_controller_draw(LauncherModel*, const LauncherTheme*) {}
 void panel_controller_config_draw(LauncherModel*, const LauncherTheme*) {}
 void draw_controllers_row(LauncherModel*, const LauncherTheme&) {}
 void draw_assist_tools(LauncherModel*, const LauncherTheme&) {}
-
-// [SECTION] Settings side
-// Replaced by "Launcher settings side: settings page, display, audio and
-// system, hotkeys, input, identity and solar panels, shader presets".
-
-void draw_settings(LauncherModel*, const LauncherTheme&) {}
-void draw_display_controls(LauncherModel*, const LauncherTheme&) {}
-void draw_audio_controls(LauncherModel*, const LauncherTheme&) {}
-void panel_video_draw(LauncherModel*, const LauncherTheme*) {}
-void panel_audio_draw(LauncherModel*, const LauncherTheme*) {}
-void panel_input_draw(LauncherModel*, const LauncherTheme*) {}
-void panel_system_draw(LauncherModel*, const LauncherTheme*) {}
-void panel_solar_draw(LauncherModel*, const LauncherTheme*) {}
-void panel_hotkeys_draw(LauncherModel*, const LauncherTheme*) {}
-void panel_identity_draw(LauncherModel*, const LauncherTheme*) {}
 
 // [SECTION] Media pages
 // Replaced by "Launcher media pages: setup wizard, disc verdict and job

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
 #include <vector>
@@ -216,6 +217,11 @@ bool settings_tall_left(const LauncherModel* model);
 bool settings_tall_right(const LauncherModel* model);
 /// Forgets what the settings panels kept from the previous launcher run.
 void settings_run_reset();
+/// Hotkeys the hotkeys panel lists (bit i = hotkey i): the profile's, or
+/// 0..10 without one; 11..13 with a light sensor; 16 when the game offers it.
+uint32_t settings_hotkey_mask(const LauncherModel* model);
+/// Hotkey columns for an available width: one per 280 pixels, 1..3.
+int settings_hotkey_columns(float width);
 
 void draw_settings(LauncherModel* model, const LauncherTheme& theme);
 void row_window_scale(LauncherModel* model, const LauncherTheme& theme);

@@ -7,6 +7,7 @@
 // [SECTION] Call-to-action button
 // [SECTION] Rows, marks and headings
 // [SECTION] Elided text and fitted pictures
+// [SECTION] Text drawn as given: buttons, combo boxes, tooltips
 #include "launcher/launcher_internal.h"
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 
+#include "imgui_internal.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
 #include "rui_imgui_compat.h"
@@ -246,4 +248,66 @@ void image_fit(const LauncherTexture& texture, float max_width, float max_height
   ImGui::Image((ImTextureID)(uintptr_t)texture.id,
                ImVec2(static_cast<float>(texture.width) * s, static_cast<float>(texture.height) * s),
                ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f));
+}
+
+// [SECTION] Text drawn as given: buttons, combo boxes, tooltips
+
+bool text_button(const char* id, const char* caption, ImVec2 size) {
+  if (!caption) caption = "";
+  const bool pressed = ImGui::Button(id, size);
+  const ImVec2 min = ImGui::GetItemRectMin();
+  const ImVec2 max = ImGui::GetItemRectMax();
+  const char* end = caption + strlen(caption);
+  const ImVec2 text = ImGui::CalcTextSize(caption, end);
+  const ImVec2 pos(std::max(min.x, min.x + (max.x - min.x - text.x) * 0.5f),
+                   min.y + (max.y - min.y - text.y) * 0.5f);
+  const ImVec4 clip(min.x, min.y, max.x, max.y);
+  ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), pos,
+                                      ImGui::GetColorU32(ImGuiCol_Text), caption, end, 0.0f, &clip);
+  return pressed;
+}
+
+bool text_combo_begin(const char* id, const char* preview, float width) {
+  if (!preview) preview = "";
+  ImDrawList* dl = ImGui::GetWindowDrawList();  // the combo's own window
+  const ImVec2 pos = ImGui::GetCursorScreenPos();
+  ImGui::SetNextItemWidth(width);
+  const bool open = ImGui::BeginCombo(id, "");
+  // Drawn over the frame the combo left empty, up to its arrow button.
+  const float h = ImGui::GetFrameHeight();
+  const ImVec2 pad = ImGui::GetStyle().FramePadding;
+  const ImVec4 clip(pos.x, pos.y, pos.x + std::max(0.0f, width - h), pos.y + h);
+  dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(pos.x + pad.x, pos.y + pad.y),
+              ImGui::GetColorU32(ImGuiCol_Text), preview, preview + strlen(preview), 0.0f, &clip);
+  return open;
+}
+
+bool combo_entry(int index, const char* text, bool selected, bool enabled) {
+  if (!text) text = "";
+  const char* end = text + strlen(text);
+  ImGui::PushID(index);
+  if (!enabled) ImGui::BeginDisabled();
+  ImVec2 pos = ImGui::GetCursorScreenPos();
+  pos.y += ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset;
+  const ImVec2 size(ImGui::CalcTextSize(text, end).x, 0.0f);
+  const bool clicked = ImGui::Selectable(
+      "##entry", selected, static_cast<ImGuiSelectableFlags>(ImGuiSelectableFlags_SpanAvailWidth), size);
+  ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), text, end);
+  if (selected) ImGui::SetItemDefaultFocus();
+  if (!enabled) ImGui::EndDisabled();
+  ImGui::PopID();
+  return clicked && enabled;
+}
+
+void item_tooltip(const char* text, ImGuiHoveredFlags hover, float wrap_width) {
+  if (!text || !text[0] || !ImGui::IsItemHovered(hover)) return;
+  if (wrap_width <= 0.0f) {
+    ImGui::SetTooltip("%s", text);
+    return;
+  }
+  ImGui::BeginTooltip();
+  ImGui::PushTextWrapPos(wrap_width);
+  ImGui::TextUnformatted(text);
+  ImGui::PopTextWrapPos();
+  ImGui::EndTooltip();
 }

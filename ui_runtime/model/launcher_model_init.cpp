@@ -112,6 +112,8 @@ static void lmi_copy_host(LauncherModel* m, const LauncherHostConfig* h) {
   m->assist_bind_names = h->assist_bind_names;
   m->assist_bind_count = lm_clamp(h->assist_bind_count, 0, 8);
   m->identity_default_name = h->identity_default_name;
+  // The identity panel shows the console's default name under the field.
+  m->identity_note = h->identity_default_name;
   m->fast_forward_min = h->fast_forward_min < 1 ? 2 : h->fast_forward_min;
   m->fast_forward_max = h->fast_forward_max < m->fast_forward_min ? m->fast_forward_min
                                                                    : h->fast_forward_max;

@@ -39,10 +39,6 @@ static int lm_console_buttons(const LauncherModel* m) {
   return lm_clamp(m->profile->pad_button_count, 0, 24);
 }
 
-// Map-all visits the 24 PlayStation inputs in this order.
-static const int kPsxGamepadBindOrder[24] = {0,  1,  2,  3,  16, 17, 18, 19, 6,  5,  7,  4,
-                                             20, 21, 22, 23, 8,  9,  10, 11, 14, 15, 12, 13};
-
 // [SECTION] Sources and pad modes
 
 // With the Analog/D-Pad choice offered (and no profile list), a keyboard

@@ -141,6 +141,10 @@ RUI_API void launcher_model_skip_cancel(LauncherModel* model);
 RUI_API int launcher_model_begin_capture(LauncherModel* model, int button);
 RUI_API int launcher_model_begin_capture_slot(LauncherModel* model, int button, int slot);
 RUI_API int launcher_model_begin_pad_capture(LauncherModel* model, int button);
+// The 24 PlayStation inputs in pad order: map-all visits them in this order
+// and the controller page's grids show them column by column (8 rows).
+inline constexpr int kPsxGamepadBindOrder[24] = {0,  1,  2,  3,  16, 17, 18, 19, 6,  5,  7,  4,
+                                                 20, 21, 22, 23, 8,  9,  10, 11, 14, 15, 12, 13};
 // Map-all: visits the 24 PlayStation inputs in pad order.
 RUI_API void launcher_model_begin_map_all(LauncherModel* model);
 RUI_API void launcher_model_map_all_advance(LauncherModel* model);

@@ -86,9 +86,9 @@ TEST(LauncherFrameHost, BackgroundAccentRuleAndScanlines) {
     EXPECT_LE(rule.size(), 3u);
     EXPECT_GT(rule.front(), 50) << "under the title";
 
-    // Scanlines: every third row darker over the empty body, only when the
-    // theme asks for them.
-    const int body_x = kW * 4 / 5, y0 = 300, y1 = 360;
+    // Scanlines: every third row darker over the empty body under the
+    // player cards, only when the theme asks for them.
+    const int body_x = kW * 4 / 5, y0 = 520, y1 = 580;
     const int steps = stepped_rows(png, body_x, y0, y1);
     if (c.scanlines)
       EXPECT_GE(steps, (y1 - y0) / 3) << steps;
