@@ -4,7 +4,6 @@
 // moves its own share out of this file; the last one deletes it.
 //
 // [SECTION] Controller side
-// [SECTION] Media pages
 // [SECTION] Net play
 // [SECTION] Mods pages
 #include "launcher/views.h"
@@ -17,13 +16,6 @@ void panel_controller_draw(LauncherModel*, const LauncherTheme*) {}
 void panel_controller_config_draw(LauncherModel*, const LauncherTheme*) {}
 void draw_controllers_row(LauncherModel*, const LauncherTheme&) {}
 void draw_assist_tools(LauncherModel*, const LauncherTheme&) {}
-
-// [SECTION] Media pages
-// Replaced by "Launcher media pages: setup wizard, disc verdict and job
-// progress, game panel, saves, ROM patch and Transfer Pak".
-
-void panel_game_draw(LauncherModel*, const LauncherTheme*) {}
-void panel_save_draw(LauncherModel*, const LauncherTheme*) {}
 
 // [SECTION] Net play
 // Replaced by "Launcher net play: lobby state, server list, room, hosting,

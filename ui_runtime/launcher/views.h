@@ -347,6 +347,30 @@ SetupMediaLayout setup_media_layout(const LauncherModel* model);
 extern const char kSetupSelectFirst[];
 const char* setup_continue_reason(const LauncherModel* model, bool disc_based);
 
+/// One memory card of the saves grid (slot 0 or 1).
+void draw_memcard_slot(LauncherModel* model, const LauncherTheme& theme, int slot);
+/// The password and battery save rows (SAVES card and game panel).
+void draw_save_row(LauncherModel* model, const LauncherTheme& theme);
+/// The one password edit state every save row shares.
+bool& save_pw_editing();
+char* save_pw_buf();
+/// Memory-card grid: columns (1..count, count 1 or 2) and card width.
+void memcard_grid(float w, float g, int count, int* columns, float* card_width);
+/// Occupied blocks of a 15-block mask.
+int memcard_used_count(int mask);
+/// A battery save name (at most 127 bytes) shortened to room with "…" at
+/// its end; a room of 0 or less leaves it whole.
+void save_name_shorten(const char* name, float room, char* out, size_t out_size);
+/// True when path names a regular file (its size into size).
+bool battery_save_present(const char* path, long long* size);
+
+/// The game panel; fill: it fills its slot's height.
+void draw_game_panel(LauncherModel* model, const LauncherTheme& theme, bool fill);
+/// Height the game panel keeps for what follows its box art, and the box
+/// height for an available height (248..368).
+float game_kept_space(const LauncherModel* model);
+float game_box_height(float available, float kept);
+
 // [SECTION] Net play
 
 /// Views 3, 8 and 7.
