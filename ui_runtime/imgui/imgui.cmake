@@ -39,6 +39,10 @@ message(STATUS "Dear ImGui ${_imgui_num} from ${VORBEL_IMGUI_DIR}")
 
 # Third-party code: built as it comes, without the project's warning set.
 set_source_files_properties(${VORBEL_IMGUI_SOURCES} PROPERTIES COMPILE_OPTIONS "-w")
+# Item hooks on (ui_runtime/imgui/rui_item_hooks.cpp): tests find widgets by
+# label through them; switched off unless a test installs a recorder.
+set_source_files_properties(${VORBEL_IMGUI_SOURCES} PROPERTIES
+  COMPILE_DEFINITIONS "IMGUI_ENABLE_TEST_ENGINE")
 
 # rui_imconfig.h: 32-bit characters and exported ImGui functions, the same
 # for the library and for a game compiling against it.
