@@ -242,6 +242,7 @@ int launcher_backend_run(LauncherPlatform* p, LauncherModel* model, const Launch
   rui_imgui_set_nav_cursor_always(nav_always && nav_always[0] == '1');
   // Nothing of a previous run's walk, font build or file browser carries over.
   automap_stop();
+  controller_pages_reset();
   fonts_forget_scale();
   builtin_picker_reset();
   settings_run_reset();

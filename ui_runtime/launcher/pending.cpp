@@ -3,19 +3,9 @@
 // registry and the dashboard can call every one of them already. Each item
 // moves its own share out of this file; the last one deletes it.
 //
-// [SECTION] Controller side
 // [SECTION] Net play
 // [SECTION] Mods pages
 #include "launcher/views.h"
-
-// [SECTION] Controller side
-// Replaced by "Launcher controller side: player cards, controller page,
-// assist tools, binding tables".
-
-void panel_controller_draw(LauncherModel*, const LauncherTheme*) {}
-void panel_controller_config_draw(LauncherModel*, const LauncherTheme*) {}
-void draw_controllers_row(LauncherModel*, const LauncherTheme&) {}
-void draw_assist_tools(LauncherModel*, const LauncherTheme&) {}
 
 // [SECTION] Net play
 // Replaced by "Launcher net play: lobby state, server list, room, hosting,
