@@ -204,6 +204,21 @@ void mod_set_message(LauncherModel* model, const char* text) {
   if (model) copy_cut(model->mods_error, sizeof model->mods_error, text ? text : "");
 }
 
+std::string mod_format(const char* pattern, const char* a, const char* b) {
+  std::string out;
+  const char* args[2] = {a ? a : "", b ? b : ""};
+  int next = 0;
+  for (const char* s = pattern; *s; ++s) {
+    if (s[0] == '%' && s[1] == 's' && next < 2) {
+      out += args[next++];
+      ++s;
+    } else {
+      out += *s;
+    }
+  }
+  return out;
+}
+
 void mod_note_error(LauncherModel* model) {
   if (!model) return;
   const RecompLauncherCModProvider* mods = model->mods;
@@ -264,8 +279,8 @@ bool mod_combo_begin(const char* id, const char* preview, float width) {
   return open;
 }
 
-bool mod_section_header(const char* title, bool force_open) {
-  mod_push_id(title);
+bool mod_section_header(const char* title, const char* id_text, bool force_open) {
+  mod_push_id(id_text);
   if (force_open) ImGui::SetNextItemOpen(true, ImGuiCond_Always);
   const bool open = ImGui::CollapsingHeader("##section", ImGuiTreeNodeFlags_DefaultOpen);
   ImGui::PopID();

@@ -7,10 +7,14 @@
 // [SECTION] Text drawn as given
 // [SECTION] Install, search and author line
 // [SECTION] Option widgets
+// [SECTION] Features page
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
+
+#include <string>
+#include <vector>
 
 #include "launcher/views.h"
 
@@ -63,6 +67,10 @@ void mod_terminate(RecompLauncherCModFile* f);
 /// Puts text on the mods message line, cut between whole UTF-8 characters.
 void mod_set_message(LauncherModel* model, const char* text);
 
+/// pattern with each "%s" replaced by the next argument (b after a); the
+/// arguments are copied as they are, never read as a format.
+std::string mod_format(const char* pattern, const char* a, const char* b = nullptr);
+
 // [SECTION] Text drawn as given
 
 /// Pushes an id made from all bytes of text: nothing in the text ("##",
@@ -85,8 +93,8 @@ bool mod_button(const char* id, const char* caption);
 bool mod_combo_begin(const char* id, const char* preview, float width);
 
 /// A collapsing section header (open by default, or forced open) whose id
-/// is made from the whole title; the title is drawn as given.
-bool mod_section_header(const char* title, bool force_open);
+/// is made from all bytes of id_text; the title is drawn as given.
+bool mod_section_header(const char* title, const char* id_text, bool force_open);
 
 /// Text in a theme colour.
 void mod_text_colored(const LauncherColor& color, const char* text);
@@ -168,3 +176,30 @@ int64_t mod_integer_settle(const RecompLauncherCModOption& option, int64_t value
 /// goes to the message line.
 void draw_mod_feature_option(LauncherModel* model, const RecompLauncherCModFeature& feature,
                              const RecompLauncherCModOption& option);
+
+// [SECTION] Features page
+
+/// One feature of the features page's list, with its provider index.
+struct ModFeatureListItem {
+  int index;
+  RecompLauncherCModFeature feature;
+};
+
+/// The features page's order: group, name, package id, key, each compared
+/// as bytes (an empty group first).
+bool mod_feature_less(const ModFeatureListItem& a, const ModFeatureListItem& b);
+
+/// The search rule of the features page: name, key, group, authors,
+/// description, package name, package id and note joined by spaces, and
+/// the maturity word for experimental and developer features.
+bool mod_feature_text_matches(const char* query, const RecompLauncherCModFeature& feature);
+
+/// The features page's list for this frame: the listed features that match
+/// the search, sorted. Also corrects mod_feature_selected; `listed` counts
+/// every listed feature (matching or not).
+std::vector<ModFeatureListItem> mod_feature_list(LauncherModel* model, int* listed);
+
+/// Switches every feature that is not concealed on or off. Changes nothing
+/// when a feature cannot be read first; when one switch fails, the switches
+/// made so far are undone (newest first) and the game's reason is shown.
+void set_all_mod_features(LauncherModel* model, bool enable);

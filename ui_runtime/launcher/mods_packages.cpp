@@ -175,7 +175,7 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, bool features) {
     ImGui::PopID();
   }
   if (p.license[0]) {
-    const std::string license = std::string(tr("License: ")) + p.license;
+    const std::string license = mod_format(tr("License: %s"), p.license);
     mod_text_colored(th.text_dim, license.c_str());
   }
   // The check box, the version combo and Remove share one line (the
@@ -206,10 +206,10 @@ void draw_remove_dialog(LauncherModel* m) {
   ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
   if (!ImGui::BeginPopupModal(kRemoveTitle, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
   const RecompLauncherCModPackage& p = s_run.removing;
-  char question[512];
-  snprintf(question, sizeof question, tr("Remove %s %s from this installation?"), p.name, p.version);
+  const std::string question =
+      mod_format(tr("Remove %s %s from this installation?"), p.name, p.version);
   ImGui::PushTextWrapPos(ImGui::GetFontSize() * 28.0f);
-  ImGui::TextUnformatted(question);
+  ImGui::TextUnformatted(question.c_str());
   ImGui::PopTextWrapPos();
   if (ImGui::Button(tr("Cancel"), ImVec2(110.0f, 0.0f))) ImGui::CloseCurrentPopup();
   ImGui::SameLine();

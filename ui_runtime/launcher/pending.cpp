@@ -4,7 +4,6 @@
 // moves its own share out of this file; the last one deletes it.
 //
 // [SECTION] Net play
-// [SECTION] Mods pages
 #include "launcher/views.h"
 
 // [SECTION] Net play
@@ -18,9 +17,3 @@ void draw_footer_lobby(LauncherModel*, const LauncherTheme&, const FooterRow&) {
 void draw_network_settings_modal(LauncherModel*, const LauncherTheme&) {}
 void draw_join_lobby_modal(LauncherModel*, const LauncherTheme&) {}
 void draw_join_direct_modal(LauncherModel*, const LauncherTheme&) {}
-
-// [SECTION] Mods pages
-// Replaced by "Launcher mods pages: installed packages and features (with a
-// fake mod provider)".
-
-void draw_mod_features(LauncherModel*, const LauncherTheme&) {}

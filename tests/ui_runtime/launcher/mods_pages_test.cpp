@@ -1,0 +1,464 @@
+// Both mods pages drawn in a windowless Dear ImGui frame over the fake mod
+// provider: what they show (read through Dear ImGui's text log), what they
+// ask the provider when their widgets are used, and that texts the game
+// fills badly neither fault nor leak.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "fake_mods.h"
+#include "imgui.h"
+#include "imgui_internal.h"
+#include "launcher/mods_common.h"
+#include "launcher/views.h"
+#include "overlay/launcher_theme.h"
+#include "picker_test_support.h"
+#include "tempdir.h"
+
+namespace {
+
+using fake_mods::Fake;
+using Page = void (*)(LauncherModel*, const LauncherTheme&);
+
+// An id built the way the pages build theirs.
+struct Id {
+  ImGuiID v;
+  Id str(const char* s) const { return Id{ImHashStr(s, 0, v)}; }
+  Id num(int n) const { return Id{ImHashData(&n, sizeof n, v)}; }
+  // mod_push_id: the id of all bytes of the text.
+  Id text(const char* s) const { return num(static_cast<int>(ImHashData(s, strlen(s), 0))); }
+};
+
+class ModsPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ctx_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1920.0f, 2400.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* px = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    launcher_theme_by_name(&theme_, "psx");
+    g_th = &theme_;
+    model_.reset(new LauncherModel());
+    memset(model_.get(), 0, sizeof *model_);
+  }
+  void TearDown() override {
+    g_th = nullptr;
+    ImGui::DestroyContext(ctx_);
+  }
+
+  Fake& use(const char* scenario) {
+    fake_.reset(fake_mods::make(scenario));
+    model_->mods = &fake_->table;
+    return *fake_;
+  }
+
+  // One frame of the page; returns the text it drew.
+  std::string frame(Page page) {
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::Begin("##mods", nullptr, ImGuiWindowFlags_NoDecoration);
+    ImGui::LogToBuffer();
+    page(model_.get(), theme_);
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    std::string text = g.LogBuffer.c_str();
+    ImGui::LogFinish();
+    ImGui::End();
+    ImGui::Render();
+    return text;
+  }
+  std::string frames(Page page, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text = frame(page);
+    return text;
+  }
+
+  // A window drawn in the last frame whose name holds part.
+  static ImGuiWindow* window(const std::string& part) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    for (ImGuiWindow* w : g.Windows)
+      if (std::string(w->Name).find(part) != std::string::npos && w->WasActive) return w;
+    return nullptr;
+  }
+  static Id base(const std::string& part) {
+    ImGuiWindow* w = window(part);
+    EXPECT_NE(w, nullptr) << part;
+    return Id{w ? w->ID : 0};
+  }
+
+  // Presses the widget (two frames: the press lands in the second).
+  void press(Page page, Id id) {
+    ImGui::ActivateItemByID(id.v);
+    frame(page);
+    frame(page);
+  }
+
+  // Types into the field: activates it, replaces its text, presses Enter.
+  void type(Page page, Id id, const char* text) {
+    ImGui::ActivateItemByID(id.v);
+    frame(page);
+    ImGuiIO& io = ImGui::GetIO();
+    io.AddKeyEvent(ImGuiMod_Ctrl, true);
+    io.AddKeyEvent(ImGuiKey_A, true);
+    frame(page);
+    io.AddKeyEvent(ImGuiKey_A, false);
+    io.AddKeyEvent(ImGuiMod_Ctrl, false);
+    io.AddInputCharactersUTF8(text);
+    frame(page);
+    io.AddKeyEvent(ImGuiKey_Enter, true);
+    frame(page);
+    io.AddKeyEvent(ImGuiKey_Enter, false);
+    frame(page);
+  }
+
+  ImGuiContext* ctx_ = nullptr;
+  LauncherTheme theme_{};
+  std::unique_ptr<LauncherModel> model_;
+  std::unique_ptr<Fake> fake_;
+};
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// [packages page]
+
+TEST_F(ModsPageTest, PackagesListShowsRowsMarksAndFirstPackage) {
+  use("packages");
+  model_->mod_package_selected = 99;
+  const std::string text = frames(draw_mod_packages, 2);
+  EXPECT_EQ(model_->mod_package_selected, 0);
+  EXPECT_TRUE(has(text, "HD Textures\n2.1  [enabled]")) << text;
+  EXPECT_TRUE(has(text, "Music Remix\n1.0  [disabled]"));
+  EXPECT_TRUE(has(text, "Needs a restart."));
+  EXPECT_TRUE(has(text, "Install .lunmod"));
+  EXPECT_TRUE(has(text, "License: CC-BY"));
+  EXPECT_TRUE(has(text, "Enabled"));
+  EXPECT_TRUE(has(text, "Look")) << "the heading of the grouped option";
+}
+
+TEST_F(ModsPageTest, ZeroPackagesAndHiddenSelection) {
+  Fake& f = use("packages");
+  f.packages.clear();
+  std::string text = frames(draw_mod_packages, 2);
+  EXPECT_TRUE(has(text, "No matching packages."));
+  EXPECT_TRUE(has(text, "Install or select a package to configure it."));
+  // A search that hides everything still selects the first listed package.
+  use("packages");
+  model_->mod_package_selected = 3;
+  fake_->packages[3].rec.enabled = 0;
+  strcpy(model_->mod_search, "zzz");
+  text = frames(draw_mod_packages, 2);
+  EXPECT_TRUE(has(text, "No matching packages."));
+  EXPECT_EQ(model_->mod_package_selected, 3) << "a listed selection stays";
+  model_->mod_package_selected = 17;
+  frames(draw_mod_packages, 2);
+  EXPECT_EQ(model_->mod_package_selected, 0);
+}
+
+TEST_F(ModsPageTest, FeaturesModeHidesEnabledAndOptions) {
+  use("features");
+  const std::string text = frames(draw_mod_packages, 2);
+  EXPECT_TRUE(has(text, "HD Textures\n2.1")) << text;
+  EXPECT_FALSE(has(text, "[enabled]"));
+  EXPECT_FALSE(has(text, "[disabled]"));
+  EXPECT_FALSE(has(text, "Enabled"));
+  EXPECT_FALSE(has(text, "Sharpen"));
+  EXPECT_TRUE(fake_->calls("package_option_at").empty());
+}
+
+TEST_F(ModsPageTest, RemoveMovesTheSelectionBackByOne) {
+  struct Case {
+    int selected, after;
+    const char* id;
+  } cases[] = {{3, 2, "speed"}, {0, 0, "texpack"}};
+  for (const Case& c : cases) {
+    use("packages");
+    model_->mod_package_selected = c.selected;
+    frames(draw_mod_packages, 2);
+    press(draw_mod_packages, base("/##mod_detail_").str("Remove"));
+    ASSERT_NE(window("Remove mod package?"), nullptr);
+    press(draw_mod_packages, base("Remove mod package?").str("Remove"));
+    const std::vector<std::string> calls = fake_->calls("remove_package");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rfind(std::string("remove_package ") + c.id + " ", 0), 0u) << calls[0];
+    EXPECT_EQ(model_->mod_package_selected, c.after) << c.id;
+  }
+  // A refusal shows the game's reason.
+  Fake& f = use("packages");
+  f.answer = [](const std::string& call) { return call.rfind("remove_package", 0) == 0 ? 0 : -1; };
+  model_->mod_package_selected = 2;
+  frames(draw_mod_packages, 2);
+  press(draw_mod_packages, base("/##mod_detail_").str("Remove"));
+  press(draw_mod_packages, base("Remove mod package?").str("Remove"));
+  EXPECT_EQ(model_->mod_package_selected, 2);
+  EXPECT_STREQ(model_->mods_error, "fake says no");
+}
+
+TEST_F(ModsPageTest, VersionComboHandsTheChosenRecordOver) {
+  use("packages");
+  frames(draw_mod_packages, 2);
+  press(draw_mod_packages, base("/##mod_detail_").str("##mod_version"));
+  ImGuiWindow* popup = window("##Combo_00");
+  ASSERT_NE(popup, nullptr);
+  press(draw_mod_packages, Id{popup->ID}.num(2).str("##version"));
+  EXPECT_EQ(fake_->calls("select_package_version"),
+            std::vector<std::string>{"select_package_version texpack 1.0"});
+  EXPECT_STREQ(fake_->packages[0].rec.version, "1.0");
+}
+
+TEST_F(ModsPageTest, EnabledCheckboxAndRefusal) {
+  Fake& f = use("packages");
+  frames(draw_mod_packages, 2);
+  press(draw_mod_packages, base("/##mod_detail_").str("Enabled"));
+  EXPECT_EQ(f.calls("set_package_enabled"), std::vector<std::string>{"set_package_enabled texpack 0"});
+  f.table.set_package_enabled = nullptr;
+  press(draw_mod_packages, base("/##mod_detail_").str("Enabled"));
+  EXPECT_STREQ(model_->mods_error, "fake says no");
+}
+
+// The id of the integer field of package option i (key) of texpack.
+Id package_option(Id detail, const char* package_id, int i, const char* key, const char* widget) {
+  return detail.text(package_id).num(i).text(key).str(widget);
+}
+
+TEST_F(ModsPageTest, IntegerOptionClampsAndSnapsOnCommit) {
+  Fake& f = use("packages");
+  fake_mods::set(f.packages[0].options[3].rec.value, "abc");
+  std::string text = frames(draw_mod_packages, 2);
+  EXPECT_TRUE(has(text, "10")) << "unreadable text shows min";
+  struct Case {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"42", "40"}, {"1000", "100"}, {"-5", "10"}};
+  for (const Case& c : cases) {
+    f.log.clear();
+    type(draw_mod_packages, package_option(base("/##mod_detail_"), "texpack", 3, "scale", "##integer"),
+         c.typed);
+    EXPECT_EQ(f.calls("set_package_option"),
+              std::vector<std::string>{std::string("set_package_option texpack scale ") + c.stored})
+        << c.typed;
+  }
+  EXPECT_STREQ(f.packages[0].options[3].rec.value, "10");
+}
+
+TEST_F(ModsPageTest, TextOptionCommitsWhenLeftAndKeepsLongValues) {
+  Fake& f = use("packages");
+  frames(draw_mod_packages, 2);
+  const std::string long_value(200, 'w');
+  type(draw_mod_packages, package_option(base("/##mod_detail_"), "texpack", 2, "title", "##text"),
+       long_value.c_str());
+  EXPECT_EQ(f.calls("set_package_option"),
+            std::vector<std::string>{"set_package_option texpack title " + long_value})
+      << "one store, whole value";
+  EXPECT_EQ(std::string(f.packages[0].options[2].rec.value), long_value);
+}
+
+TEST_F(ModsPageTest, InstallGoesThroughTheFilePicker) {
+  vt::TempDir tmp;
+  picker_test::ZenityStub zenity(tmp.path());
+  Fake& f = use("packages");
+  strcpy(model_->mods_error, "earlier");
+  zenity.answer("", "1");  // cancelled
+  frames(draw_mod_packages, 2);
+  press(draw_mod_packages, Id{window("##mods")->ID}.str("##mod_install"));
+  ASSERT_EQ(zenity.calls(), 1);
+  EXPECT_TRUE(f.calls("install_package").empty());
+  EXPECT_STREQ(model_->mods_error, "earlier");
+  const std::vector<std::string> argv = zenity.argv(1);
+  const std::string joined = [&] {
+    std::string s;
+    for (const std::string& a : argv) s += a + "|";
+    return s;
+  }();
+  EXPECT_TRUE(has(joined, "Install Mod Package")) << joined;
+  EXPECT_TRUE(has(joined, "*.lunmod")) << joined;
+  EXPECT_TRUE(has(joined, "Lunari mod package (.lunmod)")) << joined;
+
+  zenity.answer("/home/me/mods/cool.lunmod\n", "0");
+  press(draw_mod_packages, Id{window("##mods")->ID}.str("##mod_install"));
+  EXPECT_EQ(f.calls("install_package"),
+            std::vector<std::string>{"install_package /home/me/mods/cool.lunmod"});
+  EXPECT_STREQ(model_->mods_error, "Package installed. Changes apply when you press PLAY.");
+
+  f.table.install_package = nullptr;
+  f.table.last_error = nullptr;
+  press(draw_mod_packages, Id{window("##mods")->ID}.str("##mod_install"));
+  EXPECT_STREQ(model_->mods_error, "The mod operation failed.");
+}
+
+// [features page]
+
+TEST_F(ModsPageTest, FeaturesListSectionsTagsAndDetail) {
+  use("features");
+  model_->mod_feature_selected = 1;
+  const std::string text = frames(draw_mod_features, 2);
+  const size_t general = text.find("General"), audio = text.find("Audio"),
+               visual = text.find("Visual");
+  ASSERT_NE(general, std::string::npos) << text;
+  ASSERT_NE(audio, std::string::npos);
+  ASSERT_NE(visual, std::string::npos);
+  EXPECT_LT(general, audio);
+  EXPECT_LT(audio, visual);
+  EXPECT_TRUE(has(text, "EXP"));
+  EXPECT_TRUE(has(text, "DEV"));
+  EXPECT_TRUE(has(text, "Free Camera\ntexpack  1.0"));
+  EXPECT_FALSE(has(text, "Secret")) << "a concealed feature that is off is not listed";
+  EXPECT_TRUE(has(text, "3D camera controls"));
+  EXPECT_TRUE(has(text, "Enable this feature to expose its camera bindings"));
+  EXPECT_TRUE(has(text, "Camera data"));
+  EXPECT_TRUE(has(text, "Screenshots (optional)"));
+}
+
+TEST_F(ModsPageTest, FileSlotsButtonsAndClear) {
+  vt::TempDir tmp;
+  picker_test::ZenityStub zenity(tmp.path());
+  Fake& f = use("features");
+  model_->mod_feature_selected = 1;
+  std::string text = frames(draw_mod_features, 2);
+  EXPECT_TRUE(has(text, "Select file")) << text;
+  EXPECT_TRUE(has(text, "Change folder"));
+  EXPECT_TRUE(has(text, "Not selected"));
+  EXPECT_TRUE(has(text, "shots"));
+  // Only the optional slot with a path offers "Clear selection".
+  size_t n = 0;
+  for (size_t p = text.find("Clear selection"); p != std::string::npos;
+       p = text.find("Clear selection", p + 1))
+    ++n;
+  EXPECT_EQ(n, 1u);
+
+  const Id detail = base("/##mod_feature_detail_").text("texpack").text("camera");
+  press(draw_mod_features, detail.num(1).text("dir").str("Clear selection"));
+  EXPECT_EQ(f.calls("set_feature_file"),
+            std::vector<std::string>{"set_feature_file texpack camera dir []"});
+  EXPECT_STREQ(model_->mods_error, "Screenshots selection cleared. Changes apply on PLAY.");
+
+  zenity.answer("/data/cam.bin\n", "0");
+  press(draw_mod_features, detail.num(0).text("bios").str("Select file"));
+  ASSERT_EQ(zenity.calls(), 1);
+  std::string joined;
+  for (const std::string& a : zenity.argv(1)) joined += a + "|";
+  EXPECT_TRUE(has(joined, "Camera data|")) << joined;
+  EXPECT_TRUE(has(joined, "Camera data files | *.bin *.BIN *.dat *.DAT|")) << "empty pieces dropped";
+  EXPECT_EQ(f.calls("set_feature_file").back(), "set_feature_file texpack camera bios [/data/cam.bin]");
+  EXPECT_STREQ(model_->mods_error, "Camera data verified. Changes apply on PLAY.");
+
+  // The folder slot, now empty, asks for a folder titled with its label.
+  fake_mods::set(f.features[1].files[1].path, "");
+  text = frames(draw_mod_features, 2);
+  EXPECT_TRUE(has(text, "Select folder"));
+  zenity.answer("", "1");
+  press(draw_mod_features, detail.num(1).text("dir").str("Select folder"));
+  ASSERT_EQ(zenity.calls(), 2);
+  joined.clear();
+  for (const std::string& a : zenity.argv(2)) joined += a + "|";
+  EXPECT_TRUE(has(joined, "--directory|")) << joined;
+  EXPECT_TRUE(has(joined, "Screenshots|")) << joined;
+}
+
+TEST_F(ModsPageTest, LockedOptionIsNeverStored) {
+  Fake& f = use("features");
+  f.features[0].options[0].rec.locked = 1;
+  model_->mod_feature_selected = 0;
+  std::string text = frames(draw_mod_features, 2);
+  EXPECT_TRUE(has(text, "90")) << text;
+  const Id detail = base("/##mod_feature_detail_").text("texpack").text("wide");
+  type(draw_mod_features, detail.num(0).text("fov").str("##integer"), "100");
+  EXPECT_TRUE(f.calls("set_feature_option").empty());
+  f.features[0].options[0].rec.locked = 0;
+  type(draw_mod_features, detail.num(0).text("fov").str("##integer"), "100");
+  EXPECT_EQ(f.calls("set_feature_option"),
+            std::vector<std::string>{"set_feature_option texpack wide fov 100"});
+}
+
+TEST_F(ModsPageTest, FeatureCheckboxAndCameraButton) {
+  Fake& f = use("features");
+  model_->mod_feature_selected = 0;
+  frames(draw_mod_features, 2);
+  const Id list = base("/##mod_feature_list_");
+  press(draw_mod_features, list.text("texpack").text("wide").str("##enabled"));
+  EXPECT_EQ(f.calls("set_feature_enabled"),
+            std::vector<std::string>{"set_feature_enabled texpack wide 0"});
+  f.answer = [](const std::string& call) { return call.rfind("set_feature_enabled", 0) == 0 ? 0 : -1; };
+  press(draw_mod_features, list.text("texpack").text("wide").str("##enabled"));
+  EXPECT_STREQ(model_->mods_error, "fake says no");
+}
+
+// [hostile and empty providers]
+
+TEST_F(ModsPageTest, HostileProviderNeitherFaultsNorLeaks) {
+  use("hostile");
+  for (int selected = 0; selected < 2; ++selected) {
+    model_->mod_package_selected = selected;
+    const std::string text = frames(draw_mod_packages, 3);
+    if (selected == 0) {
+      EXPECT_TRUE(has(text, std::string(127, 'N'))) << "the name up to its field";
+      EXPECT_FALSE(has(text, std::string(128, 'N')));
+      EXPECT_FALSE(has(text, std::string(127, 'N') + "A")) << "nothing of the next field";
+      EXPECT_TRUE(has(text, std::string(255, 'T')));
+      EXPECT_FALSE(has(text, std::string(256, 'T')));
+    } else {
+      EXPECT_TRUE(has(text, "%n%s%s%n")) << text;
+      EXPECT_TRUE(has(text, "###v"));
+      EXPECT_TRUE(has(text, "line one\nline two %n") || has(text, "line two %n"));
+      EXPECT_TRUE(has(text, "Ann ##x Bob")) << "links that do not open stay text";
+    }
+    EXPECT_TRUE(has(text, "Install %n%s"));
+  }
+  for (int selected = 0; selected < 4; ++selected) {
+    model_->mod_feature_selected = selected;
+    const std::string text = frames(draw_mod_features, 3);
+    EXPECT_TRUE(has(text, "A##x")) << text;
+    EXPECT_TRUE(has(text, "A##y"));
+    EXPECT_TRUE(has(text, "###"));
+  }
+  // Distinct sections: "A##x" and "A##y" fold separately.
+  ImGuiWindow* list = window("/##mod_feature_list_");
+  ASSERT_NE(list, nullptr);
+  const ImGuiID a = Id{list->ID}.text("A##x").str("##section").v;
+  const ImGuiID b = Id{list->ID}.text("A##y").str("##section").v;
+  EXPECT_NE(a, b);
+  press(draw_mod_features, Id{a});
+  const std::string text = frame(draw_mod_features);
+  EXPECT_TRUE(has(text, "Two")) << "the other section stays open";
+  EXPECT_FALSE(has(text, "One"));
+}
+
+TEST_F(ModsPageTest, NullSlotsDrawNothingOrTheirMessages) {
+  use("null");
+  EXPECT_EQ(frames(draw_mod_packages, 2).find("Install"), std::string::npos);
+  EXPECT_EQ(frames(draw_mod_features, 2).find("Install"), std::string::npos);
+  model_->mods = nullptr;
+  frames(draw_mod_packages, 1);
+  frames(draw_mod_features, 1);
+  // Packages and features present, everything else missing.
+  Fake& f = use("features");
+  RecompLauncherCModProvider& t = f.table;
+  t.package_option_at = nullptr;
+  t.package_option_choice_at = nullptr;
+  t.feature_option_choice_at = nullptr;
+  t.feature_check_count = nullptr;
+  t.feature_file_count = nullptr;
+  t.package_version_count = nullptr;
+  t.last_error = nullptr;
+  t.package_extension = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    model_->mod_feature_selected = i;
+    model_->mod_package_selected = i;
+    frames(draw_mod_features, 2);
+    frames(draw_mod_packages, 2);
+  }
+  EXPECT_TRUE(has(frames(draw_mod_packages, 1), "Install .lunmod"));
+}
+
+}  // namespace
