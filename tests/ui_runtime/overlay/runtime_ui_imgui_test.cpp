@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imgui.h"
+#include "imgui_hover.h"
 #include "imgui_internal.h"
 #include "overlay/launcher_theme.h"
 #include "recomp_runtime_ui.h"
@@ -145,16 +146,7 @@ class ImguiOverlay : public ::testing::Test {
   // Scans x down the window; the centre of the span where `id` is hovered,
   // or -1 when it is not found.
   float find_y(ImGuiWindow* w, ImGuiID id, float x) {
-    const float top = w->InnerRect.Min.y, bottom = w->InnerRect.Max.y;
-    float first = -1.0f, last = -1.0f;
-    for (float y = top; y < bottom; y += 2.0f) {
-      mouse(x, y);
-      if (GImGui->HoveredId == id) {
-        if (first < 0.0f) first = y;
-        last = y;
-      }
-    }
-    return first < 0.0f ? -1.0f : (first + last) * 0.5f;
+    return imgui_hover::find_y(id, x, w->InnerRect.Min.y, w->InnerRect.Max.y, 2.0f, [this] { frame(); });
   }
 
   ImGuiContext* ctx_ = nullptr;

@@ -1,0 +1,152 @@
+// Shared pieces of the settings panel tests: a windowless Dear ImGui context
+// drawing one panel (or the whole Settings page) into a window whose
+// content region has a chosen width, a model from launcher_model_init, and
+// probes that find widgets by hovering them.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imgui.h"
+#include "imgui_hover.h"
+#include "imgui_internal.h"
+#include "launcher/views.h"
+#include "overlay/launcher_theme.h"
+
+namespace settings_test {
+
+class SettingsTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ctx_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(2400.0f, 2000.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    // The default font with the check mark, dash and superscript two.
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2014, 0x2014, 0x2192, 0x2192,
+                                      0x2713, 0x2713, 0};
+    ImFontConfig cfg;
+    cfg.GlyphRanges = kRanges;
+    io.Fonts->AddFontDefault(&cfg);
+    unsigned char* px = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    launcher_theme_by_name(&theme_, "psx");
+    g_th = &theme_;
+    g_settings_two_col = true;
+    settings_run_reset();
+    model_.reset(new LauncherModel);
+    init("PLAYSTATION");
+  }
+  void TearDown() override {
+    g_th = nullptr;
+    ImGui::DestroyContext(ctx_);
+  }
+
+  LauncherModel* m() { return model_.get(); }
+
+  // A fresh model for the console, with the host's fields set by edit.
+  void init(const char* display_name, const std::function<void(LauncherHostConfig&)>& edit = {}) {
+    memset(&host_, 0, sizeof host_);
+    host_.system_display_name = display_name;
+    if (edit) edit(host_);
+    memset(model_.get(), 0, sizeof *model_);
+    launcher_model_init(model_.get(), nullptr, &host_, nullptr);
+  }
+
+  // The width of the window's content region.
+  void width(float w) { width_ = w; }
+
+  // One frame drawing body into window "T" at the top left.
+  void frame(const std::function<void()>& body) {
+    ImGui::NewFrame();
+    const ImVec2 pad = ImGui::GetStyle().WindowPadding;
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(width_ + 2.0f * pad.x, 1900.0f));
+    ImGui::Begin("T", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoScrollbar);
+    body();
+    ImGui::End();
+    ImGuiContext& g = *GImGui;
+    EXPECT_EQ(g.StyleVarStack.Size, 0);
+    EXPECT_EQ(g.ColorStack.Size, 0);
+    EXPECT_EQ(g.DisabledStackSize, 0);
+    ImGui::Render();
+  }
+  void frame() { frame(body_); }
+
+  // What frame() draws when given no body.
+  void draw(const std::function<void()>& body) { body_ = body; }
+
+  static ImGuiWindow* window_t() { return ImGui::FindWindowByName("T"); }
+  // Id of label in window T, under the scopes given.
+  static ImGuiID id(const char* label, std::initializer_list<const char*> scopes = {}) {
+    ImGuiID seed = window_t()->ID;
+    for (const char* s : scopes) seed = ImHashStr(s, 0, seed);
+    return ImHashStr(label, 0, seed);
+  }
+  static ImGuiID id_at(const char* label, int scope) {
+    return ImHashStr(label, 0, ImHashData(&scope, sizeof scope, window_t()->ID));
+  }
+
+  // A child window drawn in the last frame whose name has "/<name>_".
+  static ImGuiWindow* child(const std::string& name) {
+    ImGuiContext& g = *GImGui;
+    for (ImGuiWindow* w : g.Windows) {
+      const std::string n = w->Name;
+      if (n.find("/" + name + "_") != std::string::npos && w->LastFrameActive == g.FrameCount)
+        return w;
+    }
+    return nullptr;
+  }
+
+  // Widgets hovered down the line x from y0 to y1, in order, each once.
+  std::vector<ImGuiID> ids_down(float x, float y0, float y1, float step = 3.0f) {
+    return imgui_hover::ids_along(ImVec2(x, y0), ImVec2(x, y1), step, [&] { frame(); });
+  }
+  // Where id is hovered on the line x (the middle of its span), or -1.
+  float find_y(ImGuiID wanted, float x, float y0, float y1) {
+    return imgui_hover::find_y(wanted, x, y0, y1, 2.0f, [&] { frame(); });
+  }
+
+  void click(ImVec2 p) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.AddMousePosEvent(p.x, p.y);
+    frame();
+    io.AddMouseButtonEvent(0, true);
+    frame();
+    io.AddMouseButtonEvent(0, false);
+    frame();
+  }
+  void key(ImGuiKey k) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.AddKeyEvent(k, true);
+    frame();
+    io.AddKeyEvent(k, false);
+    frame();
+  }
+  void type(const std::string& text) {
+    ImGui::GetIO().AddInputCharactersUTF8(text.c_str());
+    frame();
+  }
+
+  // The right edge of window T's content.
+  float right() const { return ImGui::GetStyle().WindowPadding.x + width_; }
+
+  ImGuiContext* ctx_ = nullptr;
+  LauncherTheme theme_{};
+  LauncherHostConfig host_{};
+  std::unique_ptr<LauncherModel> model_;
+  float width_ = 600.0f;
+  std::function<void()> body_ = [] {};
+};
+
+}  // namespace settings_test
