@@ -14,6 +14,7 @@
 
 #include "imgui.h"
 #include "imgui_hover.h"
+#include "imgui/rui_item_hooks.h"
 #include "imgui_internal.h"
 #include "launcher/views.h"
 #include "overlay/launcher_theme.h"
@@ -39,6 +40,12 @@ class SettingsTest : public ::testing::Test {
     io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
     launcher_theme_by_name(&theme_, "psx");
     g_th = &theme_;
+    recorder_.user = this;
+    recorder_.item_add = [](void* user, ImGuiID id, const ImRect& rect, ImGuiItemFlags flags) {
+      static_cast<SettingsTest*>(user)->items_.push_back(
+          {id, rect, (flags & ImGuiItemFlags_Disabled) != 0});
+    };
+    rui_item_hooks_set(ctx_, &recorder_);
     g_settings_two_col = true;
     settings_run_reset();
     model_.reset(new LauncherModel);
@@ -46,6 +53,7 @@ class SettingsTest : public ::testing::Test {
   }
   void TearDown() override {
     g_th = nullptr;
+    rui_item_hooks_set(ctx_, nullptr);
     ImGui::DestroyContext(ctx_);
   }
 
@@ -65,6 +73,7 @@ class SettingsTest : public ::testing::Test {
 
   // One frame drawing body into window "T" at the top left.
   void frame(const std::function<void()>& body) {
+    items_.clear();
     ImGui::NewFrame();
     const ImVec2 pad = ImGui::GetStyle().WindowPadding;
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
@@ -141,7 +150,28 @@ class SettingsTest : public ::testing::Test {
   // The right edge of window T's content.
   float right() const { return ImGui::GetStyle().WindowPadding.x + width_; }
 
+  // Items added in the last frame, in order.
+  struct Item {
+    ImGuiID id;
+    ImRect rect;
+    bool disabled;
+  };
+  const Item* item(ImGuiID wanted) const {
+    for (const Item& i : items_)
+      if (i.id == wanted) return &i;
+    return nullptr;
+  }
+  // Clicks the middle of the item drawn in the last frame (false when absent).
+  bool click_item(ImGuiID wanted) {
+    const Item* i = item(wanted);
+    if (!i) return false;
+    click(i->rect.GetCenter());
+    return true;
+  }
+
   ImGuiContext* ctx_ = nullptr;
+  RuiItemRecorder recorder_{};
+  std::vector<Item> items_;
   LauncherTheme theme_{};
   LauncherHostConfig host_{};
   std::unique_ptr<LauncherModel> model_;
