@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "imgui_internal.h"
 #include "launcher/netplay_state.h"
 #include "launcher/views.h"
 #include "launcher_platform.h"
@@ -32,6 +33,14 @@ bool is_console(const LauncherModel* m, const char* id) {
 }
 
 int page_player(const LauncherModel* m) { return std::clamp(m->selected_player, 0, 7); }
+
+// Text drawn straight into the draw list: never parsed for "##" or "%",
+// and still part of a logged or copied page.
+void draw_raw_text(ImVec2 pos, const char* text, const ImVec4* clip = nullptr) {
+  ImGui::GetWindowDrawList()->AddText(nullptr, 0.0f, pos, ImGui::GetColorU32(ImGuiCol_Text), text,
+                                      nullptr, 0.0f, clip);
+  if (GImGui->LogEnabled) ImGui::LogRenderedText(&pos, text, text + strlen(text));
+}
 
 void colored_text(const LauncherColor& c, const char* text) {
   ImGui::PushStyleColor(ImGuiCol_Text, th_vec(c));
@@ -71,11 +80,9 @@ bool bind_button(const char* id, const char* text, float width, bool armed, cons
   const float h = ImGui::GetFrameHeight();
   const bool pressed = ImGui::Button(label, ImVec2(width, 0.0f));
   const ImVec2 ts = ImGui::CalcTextSize(shown, nullptr, false);
-  ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec4 clip(pos.x, pos.y, pos.x + width, pos.y + h);
-  dl->AddText(nullptr, 0.0f,
-              ImVec2(pos.x + std::max(0.0f, (width - ts.x) / 2.0f), pos.y + (h - ts.y) / 2.0f),
-              ImGui::GetColorU32(ImGuiCol_Text), shown, nullptr, 0.0f, &clip);
+  draw_raw_text(ImVec2(pos.x + std::max(0.0f, (width - ts.x) / 2.0f), pos.y + (h - ts.y) / 2.0f),
+                shown, &clip);
   if (text_colour) ImGui::PopStyleColor();
   if (armed) ImGui::PopStyleColor();
   return pressed;

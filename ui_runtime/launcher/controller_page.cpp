@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "imgui_internal.h"
 #include "launcher/netplay_state.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
@@ -52,6 +53,14 @@ bool is_console(const LauncherModel* m, const char* id) {
 }
 
 int page_player(const LauncherModel* m) { return std::clamp(m->selected_player, 0, 7); }
+
+// Text drawn straight into the draw list: never parsed for "##" or "%",
+// and still part of a logged or copied page.
+void draw_raw_text(ImVec2 pos, const char* text, const ImVec4* clip = nullptr) {
+  ImGui::GetWindowDrawList()->AddText(nullptr, 0.0f, pos, ImGui::GetColorU32(ImGuiCol_Text), text,
+                                      nullptr, 0.0f, clip);
+  if (GImGui->LogEnabled) ImGui::LogRenderedText(&pos, text, text + strlen(text));
+}
 
 constexpr ImGuiChildFlags kSection = ImGuiChildFlags_Border | ImGuiChildFlags_AutoResizeY;
 
@@ -272,7 +281,7 @@ void mouse_section(LauncherModel* m, const LauncherTheme& th) {
         const ImVec2 pos = ImGui::GetCursorScreenPos();
         if (ImGui::Selectable("##b", bound == b, 0, ImVec2(0.0f, ImGui::GetTextLineHeight())))
           launcher_model_set_mouse_bind(m, row, b);
-        ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), button_name(b));
+        draw_raw_text(pos, button_name(b));
         ImGui::PopID();
       }
       ImGui::EndCombo();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "imgui_internal.h"
 #include "launcher/netplay_state.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
@@ -31,13 +32,21 @@ bool is_console(const LauncherModel* m, const char* id) {
 
 int clamp_player(int player) { return std::clamp(player, 0, 7); }
 
+// Text drawn straight into the draw list: never parsed for "##" or "%",
+// and still part of a logged or copied page.
+void draw_raw_text(ImVec2 pos, const char* text, const ImVec4* clip = nullptr) {
+  ImGui::GetWindowDrawList()->AddText(nullptr, 0.0f, pos, ImGui::GetColorU32(ImGuiCol_Text), text,
+                                      nullptr, 0.0f, clip);
+  if (GImGui->LogEnabled) ImGui::LogRenderedText(&pos, text, text + strlen(text));
+}
+
 // A selectable whose text is drawn as it is: pad names may hold "##" or
 // "%", so they are never a label or a format. The caller pushes an id.
 bool plain_selectable(const char* text, bool selected) {
   const ImVec2 pos = ImGui::GetCursorScreenPos();
   const float h = ImGui::GetTextLineHeight();
   const bool pressed = ImGui::Selectable("##item", selected, 0, ImVec2(0.0f, h));
-  ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), text);
+  draw_raw_text(pos, text);
   return pressed;
 }
 
@@ -117,9 +126,7 @@ long long controller_local_seat(const LauncherModel* m) {
 
 // [SECTION] Card
 
-namespace {
-
-void card_title(const LauncherModel* m, int player, char* out, size_t size) {
+void controller_card_title(const LauncherModel* m, int player, char* out, size_t size) {
   char raw[96];
   if (player == 0 && m->netplay_available)
     snprintf(raw, sizeof raw, "%s %lld / %s", T("PLAYER"), controller_local_seat(m), T("NETPLAY"));
@@ -127,6 +134,8 @@ void card_title(const LauncherModel* m, int player, char* out, size_t size) {
     snprintf(raw, sizeof raw, "%s %d", T("PLAYER"), player + 1);
   np_copy_utf8(out, size, T(raw));
 }
+
+namespace {
 
 const LauncherTexture& card_picture(const LauncherModel* m, int player) {
   const SystemProfile* prof = m->profile;
@@ -195,9 +204,8 @@ void draw_pad_modes(LauncherModel* m, const LauncherTheme& th, int player, float
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     const bool pressed = ImGui::Button("##mode", ImVec2(w, 28.0f));
     const ImVec2 ts = ImGui::CalcTextSize(options[i].label, nullptr, false);
-    ImGui::GetWindowDrawList()->AddText(
-        ImVec2(pos.x + std::max(0.0f, (w - ts.x) / 2.0f), pos.y + (28.0f - ts.y) / 2.0f),
-        ImGui::GetColorU32(ImGuiCol_Text), options[i].label);
+    draw_raw_text(ImVec2(pos.x + std::max(0.0f, (w - ts.x) / 2.0f), pos.y + (28.0f - ts.y) / 2.0f),
+                  options[i].label);
     ImGui::EndDisabled();
     ImGui::PopStyleColor(4);
     ImGui::PopID();
@@ -235,7 +243,7 @@ void draw_player_panel(LauncherModel* m, const LauncherTheme& th, int player, fl
   if (!m) return;
   player = clamp_player(player);
   char title[96];
-  card_title(m, player, title, sizeof title);
+  controller_card_title(m, player, title, sizeof title);
   char id[16];
   snprintf(id, sizeof id, "player%d", player);
   if (ImGui::BeginChild(id, ImVec2(width, 0.0f), ImGuiChildFlags_Border | ImGuiChildFlags_AutoResizeY)) {

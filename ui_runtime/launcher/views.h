@@ -156,6 +156,9 @@ struct CardRow {
 CardRow controller_card_row(int visible, float gap, float available);
 /// Seat number (from 1) the card title shows for the local net-play player.
 long long controller_local_seat(const LauncherModel* model);
+/// The card's title: "PLAYER 2", or for the first card with net play
+/// "PLAYER <seat> / NETPLAY".
+void controller_card_title(const LauncherModel* model, int player, char* out, size_t size);
 
 /// One input source offered in a player's source list.
 struct SourceEntry {

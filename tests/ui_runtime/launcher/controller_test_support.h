@@ -1,0 +1,178 @@
+// Shared pieces of the controller-side tests: a windowless Dear ImGui
+// context drawing one page or card into window "T", the text the frame
+// showed (Dear ImGui's log), the pad table filled by the test, and ways to
+// press a widget by its id or find it by hovering.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "imgui.h"
+#include "imgui_internal.h"
+#include "launcher/views.h"
+#include "overlay/launcher_theme.h"
+#include "tempdir.h"
+
+namespace controller_test {
+
+// One step of an id path: a string label or an integer PushID.
+using IdPart = std::variant<const char*, int>;
+
+inline ImGuiID id_from(ImGuiID seed, std::initializer_list<IdPart> parts) {
+  for (const IdPart& p : parts) {
+    if (const char* const* s = std::get_if<const char*>(&p))
+      seed = ImHashStr(*s, 0, seed);
+    else {
+      const int v = std::get<int>(p);
+      seed = ImHashData(&v, sizeof v, seed);
+    }
+  }
+  return seed;
+}
+
+inline LauncherGamepadInfo pad(int instance, const char* name, const char* guid) {
+  LauncherGamepadInfo p;
+  memset(&p, 0, sizeof p);
+  p.instance_id = instance;
+  snprintf(p.name, sizeof p.name, "%s", name);
+  snprintf(p.guid, sizeof p.guid, "%s", guid);
+  return p;
+}
+
+class ControllerTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ctx_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1600.0f, 1400.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2014, 0x2014, 0};
+    ImFontConfig cfg;
+    cfg.GlyphRanges = kRanges;
+    io.Fonts->AddFontDefault(&cfg);
+    unsigned char* px = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    launcher_theme_by_name(&theme_, "psx");
+    g_th = &theme_;
+    g_pad_count = 0;
+    memset(g_pads, 0, sizeof g_pads);
+    controller_pages_reset();
+    model_.reset(new LauncherModel);
+    init("PLAYSTATION");
+  }
+  void TearDown() override {
+    // The binding services keep the paths they were given: forget them
+    // before the strings go.
+    g_launcher_keybinds_path = nullptr;
+    g_launcher_config_path = nullptr;
+    g_th = nullptr;
+    g_pad_count = 0;
+    automap_stop();
+    ImGui::DestroyContext(ctx_);
+  }
+
+  LauncherModel* m() { return model_.get(); }
+
+  void init(const char* display_name, const std::function<void(LauncherHostConfig&)>& edit = {}) {
+    memset(&host_, 0, sizeof host_);
+    host_.system_display_name = display_name;
+    host_.controller_binds_offered = 1;
+    if (edit) edit(host_);
+    memset(model_.get(), 0, sizeof *model_);
+    launcher_model_init(model_.get(), nullptr, &host_, nullptr);
+    // Binding files of the test's own folder.
+    launcher_binds_load(model_.get(), config_.c_str(), keybinds_.c_str());
+  }
+  std::string file(const char* name) const { return tmp_.file(name); }
+
+  void pads(std::initializer_list<LauncherGamepadInfo> list) {
+    g_pad_count = 0;
+    for (const LauncherGamepadInfo& p : list) g_pads[g_pad_count++] = p;
+  }
+
+  // One frame drawing body into window "T"; text() is what it showed.
+  void frame(const std::function<void()>& body) {
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(width_, 1380.0f));
+    ImGui::Begin("T", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar);
+    ImGui::LogToBuffer();
+    body();
+    text_ = GImGui->LogBuffer.c_str() ? GImGui->LogBuffer.c_str() : "";
+    ImGui::LogFinish();
+    ImGui::End();
+    ImGuiContext& g = *GImGui;
+    EXPECT_EQ(g.ColorStack.Size, 0);
+    EXPECT_EQ(g.StyleVarStack.Size, 0);
+    EXPECT_EQ(g.DisabledStackSize, 0);
+    ImGui::Render();
+  }
+  void frame() { frame(body_); }
+  void draw(const std::function<void()>& body) { body_ = body; }
+
+  bool shows(const std::string& s) const { return text_.find(s) != std::string::npos; }
+
+  static ImGuiWindow* window_t() { return ImGui::FindWindowByName("T"); }
+  // A child window drawn in the last frame whose name has "/<name>_".
+  static ImGuiWindow* child(const std::string& name) {
+    ImGuiContext& g = *GImGui;
+    for (ImGuiWindow* w : g.Windows) {
+      const std::string n = w->Name;
+      if (n.find("/" + name + "_") != std::string::npos && w->LastFrameActive == g.FrameCount)
+        return w;
+    }
+    return nullptr;
+  }
+  static bool drawn(const std::string& name) { return child(name) != nullptr; }
+
+  // Presses the widget with this id (activated like the keyboard would).
+  void press(ImGuiID id) {
+    ImGui::ActivateItemByID(id);
+    frame();
+    frame();
+  }
+
+  // Hovers the rectangle point by point until id is hovered; (-1,-1) if not.
+  ImVec2 find(ImGuiID id, ImVec2 from, ImVec2 to, float step = 4.0f) {
+    ImGuiIO& io = ImGui::GetIO();
+    for (float y = from.y; y <= to.y; y += step)
+      for (float x = from.x; x <= to.x; x += step) {
+        io.AddMousePosEvent(x, y);
+        frame();
+        if (GImGui->HoveredId == id) return ImVec2(x, y);
+      }
+    return ImVec2(-1.0f, -1.0f);
+  }
+  void mouse_click(ImVec2 p, int button) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.AddMousePosEvent(p.x, p.y);
+    frame();
+    io.AddMouseButtonEvent(button, true);
+    frame();
+    io.AddMouseButtonEvent(button, false);
+    frame();
+  }
+
+  vt::TempDir tmp_;
+  std::string config_ = tmp_.file("config.ini");
+  std::string keybinds_ = tmp_.file("keybinds.ini");
+  ImGuiContext* ctx_ = nullptr;
+  LauncherTheme theme_{};
+  LauncherHostConfig host_{};
+  std::unique_ptr<LauncherModel> model_;
+  float width_ = 1400.0f;
+  std::string text_;
+  std::function<void()> body_ = [] {};
+};
+
+}  // namespace controller_test
