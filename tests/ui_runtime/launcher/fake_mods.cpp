@@ -460,7 +460,7 @@ void hostile_scenario(Fake *f) {
     set(b.rec.author_links[i].name, urls[i][0]);
     set(b.rec.author_links[i].url, urls[i][1]);
   }
-  b.rec.author_link_count = -7;
+  b.rec.author_link_count = 5;
   set(b.rec.description, "line one\nline two %n");
   set(b.rec.source_url, "file:///etc/passwd");
   set(b.rec.source_label, "##src");

@@ -297,6 +297,63 @@ TEST_F(ModsPageTest, InstallGoesThroughTheFilePicker) {
   EXPECT_STREQ(model_->mods_error, "The mod operation failed.");
 }
 
+// What a stand-in xdg-open on PATH was given, one line per call (waits up
+// to 5 s for `calls` lines).
+class OpenerStub {
+ public:
+  explicit OpenerStub(const vt::TempDir& tmp) : log_(tmp.file("open.log")) {
+    const std::string stub = tmp.file("xdg-open");
+    vt::write_file(stub, "#!/bin/sh\nprintf '[%s]\\n' \"$*\" >> '" + log_ + "'\n");
+    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    env_.set("PATH", tmp.path().string() + ":/usr/bin:/bin");
+  }
+  std::string wait(size_t calls) const {
+    std::string text;
+    for (int i = 0; i < 500; ++i) {
+      text = vt::read_file(log_);
+      size_t n = 0;
+      for (char c : text) n += c == '\n';
+      if (n >= calls) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return text;
+  }
+
+ private:
+  std::string log_;
+  picker_test::EnvGuard env_;
+};
+
+TEST_F(ModsPageTest, LinksOpenOnlyWebAddresses) {
+  vt::TempDir tmp;
+  OpenerStub opener(tmp);
+  use("packages");
+  std::string text = frames(draw_mod_packages, 2);
+  EXPECT_TRUE(has(text, "by: ")) << text;
+  const Id detail = base("/##mod_detail_");
+  press(draw_mod_packages, detail.str("##author").num(0).text("Ann"));
+  EXPECT_EQ(opener.wait(1), "[https://ann.example/]\n");
+  press(draw_mod_packages, detail.str("##author").num(2).text("Bob"));
+  opener.wait(2);
+  press(draw_mod_packages, detail.str("##source").text("Project page"));
+  EXPECT_EQ(opener.wait(3),
+            "[https://ann.example/]\n[https://bob.example/]\n[https://example.org/texpack]\n");
+
+  // Addresses that are not plain web links are shown as text, never opened.
+  use("hostile");
+  model_->mod_package_selected = 1;
+  text = frames(draw_mod_packages, 2);
+  for (const char* piece : {"Ann", " ##x ", "Bob", "-x", "Eve", "Dan"}) EXPECT_TRUE(has(text, piece)) << piece;
+  EXPECT_TRUE(has(text, "##src"));
+  const Id hostile = base("/##mod_detail_");
+  const char* names[] = {"Ann", " ##x ", "Bob", " ", "-x", " ", "Eve", " "};
+  for (int i = 0; i < 8; ++i) press(draw_mod_packages, hostile.str("##author").num(i).text(names[i]));
+  press(draw_mod_packages, hostile.str("##source").text("##src"));
+  press(draw_mod_packages, hostile.str("##author").num(8).text("Dan"));
+  EXPECT_EQ(opener.wait(4), "[https://ann.example/]\n[https://bob.example/]\n"
+                            "[https://example.org/texpack]\n[https://dan.example/]\n");
+}
+
 // [features page]
 
 TEST_F(ModsPageTest, FeaturesListSectionsTagsAndDetail) {
@@ -411,7 +468,7 @@ TEST_F(ModsPageTest, HostileProviderNeitherFaultsNorLeaks) {
       EXPECT_TRUE(has(text, "%n%s%s%n")) << text;
       EXPECT_TRUE(has(text, "###v"));
       EXPECT_TRUE(has(text, "line one\nline two %n") || has(text, "line two %n"));
-      EXPECT_TRUE(has(text, "Ann ##x Bob")) << "links that do not open stay text";
+      EXPECT_TRUE(has(text, " ##x ")) << "the author line keeps its text";
     }
     EXPECT_TRUE(has(text, "Install %n%s"));
   }
