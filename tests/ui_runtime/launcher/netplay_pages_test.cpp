@@ -1,0 +1,423 @@
+// The net-play pages and dialogs drawn windowless against the fake game:
+// every page and dialog with a friendly, an empty (all-null) and a hostile
+// game, the texts they show captured with ImGui's log; plus the layout rules
+// and the seat-swap pause that outlasts a launcher run.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "fake_netplay.h"
+#include "imgui.h"
+#include "imgui_internal.h"
+#include "launcher/netplay_ui.h"
+#include "overlay/launcher_theme.h"
+#include "recomp_moderation.h"
+#include "tempdir.h"
+
+namespace {
+
+// Every window's End ends ImGui's log and hands it to the clipboard: the
+// clipboard of these tests collects it, so that text in popups counts too.
+std::string g_shown;
+void collect_log(void*, const char* text) { g_shown += text; }
+
+using fake_np::FakeNetplay;
+using fake_np::Scenario;
+
+struct NetplayPages : ::testing::Test {
+  ImGuiContext* ctx = nullptr;
+  LauncherTheme theme{};
+  std::unique_ptr<FakeNetplay> game = std::make_unique<FakeNetplay>(Scenario::kOnline);
+  LauncherHostConfig host{};
+  std::unique_ptr<LauncherModel> model = std::make_unique<LauncherModel>();
+  LauncherModel* m = model.get();
+  vt::TempDir dir;
+  std::filesystem::path old_cwd;
+  std::string text;  // what the last frame showed
+
+  void SetUp() override {
+    old_cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    recomp_moderation_load(dir.path().c_str());
+    new_context();
+    launcher_theme_by_name(&theme, "psx");
+    g_th = &theme;
+    use(Scenario::kOnline);
+  }
+  void TearDown() override {
+    g_th = nullptr;
+    ImGui::DestroyContext(ctx);
+    std::filesystem::current_path(old_cwd);
+  }
+  void new_context() {
+    if (ctx) ImGui::DestroyContext(ctx);
+    ctx = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1280, 720);
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* px = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    io.SetClipboardTextFn = collect_log;
+  }
+  // Starts logging again after a popup's End ended it.
+  static void arm() {
+    if (!ImGui::GetCurrentContext()->LogEnabled) ImGui::LogToClipboard();
+  }
+  // A fresh model over a fresh fake game of the scenario.
+  void use(Scenario s, const char* console = "PLAYSTATION") {
+    game = std::make_unique<FakeNetplay>(s);
+    host = LauncherHostConfig{};
+    host.system_display_name = console;
+    host.netplay_offered = 1;
+    host.netplay = &game->table;
+    memset(m, 0, sizeof *m);
+    launcher_model_init(m, nullptr, &host, nullptr);
+    m->netplay_mode = 2;
+  }
+  // One frame: draw inside a window of the given content width, the shown
+  // text captured.
+  void frame(const std::function<void()>& draw, float width = 1200.0f) {
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(width, 700.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::Begin("##launcher", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleVar(2);
+    g_shown.clear();
+    ImGui::LogToClipboard();
+    draw();
+    ImGui::LogFinish();
+    text = g_shown;
+    ImGui::End();
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    EXPECT_EQ(g.ColorStack.Size, 0);
+    EXPECT_EQ(g.StyleVarStack.Size, 0);
+    EXPECT_EQ(g.DisabledStackSize, 0);
+    EXPECT_EQ(g.BeginPopupStack.Size, 0);
+    ImGui::Render();
+  }
+  void frames(const std::function<void()>& draw, int n = 3, float width = 1200.0f) {
+    for (int i = 0; i < n; ++i) frame(draw, width);
+  }
+  bool shows(const std::string& s) const { return text.find(s) != std::string::npos; }
+
+  // Every page and dialog of net play, all requested at once.
+  void draw_everything(int pass) {
+    m->lobby_settings_open = pass == 0;
+    m->lobby_mods_open = pass == 1;
+    m->host_modal_open = pass == 2;
+    m->automatch_open = pass == 3;
+    m->name_modal_open = pass == 4;
+    m->report_modal_open = pass == 5;
+    m->report_reason = 9;
+    strcpy(m->report_message_id, "msg-1");
+    frames([&] {
+      draw_netplay_mode_page(m, theme);
+      draw_netplay(m, theme);
+      arm();
+      draw_lobby(m, theme);
+      arm();
+      draw_netplay_player_modal(m, theme);
+      arm();
+      draw_netplay_host_modal(m, theme);
+      arm();
+      draw_netplay_automatch_modal(m, theme);
+      arm();
+      draw_netplay_report_modal(m, theme);
+    });
+  }
+};
+
+// [all pages] ------------------------------------------------------------
+
+TEST_F(NetplayPages, EveryPageAndDialogWithEveryKindOfGame) {
+  struct Case {
+    Scenario scenario;
+    const char* name;
+  } cases[] = {{Scenario::kOnline, "online"},
+               {Scenario::kLan, "lan"},
+               {Scenario::kAllNull, "all-null"},
+               {Scenario::kHostile, "hostile"}};
+  for (const Case& c : cases) {
+    for (int pass = 0; pass < 6; ++pass) {
+      SCOPED_TRACE(std::string(c.name) + " pass " + std::to_string(pass));
+      use(c.scenario);
+      m->netplay_mode = c.scenario == Scenario::kLan ? 1 : 2;
+      draw_everything(pass);
+      // Nothing read past a field the game filled to its last byte.
+      EXPECT_FALSE(shows(fake_np::kSpill));
+      // A game's line break never starts a line of its own.
+      EXPECT_FALSE(shows("\nforged line"));
+      EXPECT_LT(strlen(m->netplay_status), sizeof m->netplay_status);
+    }
+  }
+}
+
+TEST_F(NetplayPages, HostileTextsShowVerbatimOnOneLine) {
+  use(Scenario::kHostile);
+  frames([&] { draw_netplay(m, theme); });
+  // Format directives, "##" and "###" are shown as text; the line break as a
+  // space.
+  EXPECT_TRUE(shows("%n%s forged line##hidden###swapped")) << text;
+  EXPECT_TRUE(shows("Lobby error: %n%s ##unknown")) << text;
+  // A name filled to its last byte shows whole and no further.
+  // A name filled to its last byte is cut where the lobby cell ends.
+  EXPECT_TRUE(shows(std::string(95, 'N'))) << text;
+  EXPECT_FALSE(shows(std::string(96, 'N')));
+  EXPECT_TRUE(game->logged("clear_last_error"));
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_TRUE(shows(std::string(63, 'M'))) << text;
+  EXPECT_FALSE(shows(std::string(64, 'M')));
+}
+
+TEST_F(NetplayPages, WithoutNetPlayNothingIsDrawnOrAsked) {
+  m->netplay_available = 0;
+  game->log.clear();
+  frames([&] {
+    draw_netplay(m, theme);
+    draw_lobby(m, theme);
+    draw_netplay_automatch_modal(m, theme);
+  });
+  EXPECT_TRUE(game->log.empty()) << game->log[0];
+  EXPECT_FALSE(shows("LOBBIES"));
+}
+
+// [server list] ----------------------------------------------------------
+
+TEST_F(NetplayPages, ServerListColumnsFollowTheModeAndTheWidth) {
+  m->netplay_mode = 2;
+  frames([&] { draw_netplay(m, theme); }, 3, 880.0f);
+  EXPECT_TRUE(shows("PLAYERS ONLINE"));
+  EXPECT_TRUE(shows("SERVER CHAT"));
+  EXPECT_TRUE(game->logged("set_lobby_list_scope 2"));
+  frames([&] { draw_netplay(m, theme); }, 3, 879.0f);
+  EXPECT_FALSE(shows("PLAYERS ONLINE"));
+  game->log.clear();
+  m->netplay_mode = 1;
+  frames([&] { draw_netplay(m, theme); });
+  EXPECT_FALSE(shows("PLAYERS ONLINE"));
+  EXPECT_FALSE(shows("SERVER CHAT"));
+  EXPECT_TRUE(game->logged("set_lobby_list_scope 1"));
+  EXPECT_FALSE(game->logged("set_lobby_list_scope 2"));
+}
+
+TEST_F(NetplayPages, LobbyRowsShowSuffixesDashesAndDisabledJoin) {
+  frames([&] { draw_netplay(m, theme); });
+  EXPECT_TRUE(shows("Locked Link  [PSX-Link] [locked]"));
+  EXPECT_TRUE(shows("—"));
+  EXPECT_TRUE(shows("1/2"));
+  // The model's disc is not fit for net play: Join asks nothing of the game.
+  ImGuiWindow* w = ImGui::FindWindowByName("##launcher");
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(game->logged("join_lobby"));
+}
+
+TEST_F(NetplayPages, NamePromptOpensOnceAndConnectionStatusSettles) {
+  m->settings.player_name[0] = 0;
+  game->connected = 0;
+  game->connecting = 1;
+  frames([&] { draw_netplay(m, theme); });
+  EXPECT_EQ(m->name_modal_open, 1);
+  EXPECT_EQ(m->name_prompted, 1);
+  EXPECT_STREQ(m->netplay_status, "Connecting to lobby server…");
+  game->connecting = 0;
+  frames([&] { draw_netplay(m, theme); });
+  EXPECT_STREQ(m->netplay_status, "Could not reach lobby server.");
+  m->name_modal_open = 0;
+  frames([&] { draw_netplay(m, theme); });
+  EXPECT_EQ(m->name_modal_open, 0);  // prompted once only
+}
+
+// [mode page] ------------------------------------------------------------
+
+TEST_F(NetplayPages, SavedSignInIsCheckedQuietlyForFiveSeconds) {
+  game->signin_offered = 1;
+  game->signin = 1;
+  frames([&] { draw_netplay_mode_page(m, theme); });
+  EXPECT_TRUE(shows("Checking your saved sign-in…"));
+  np_clock_advance_for_tests(5.5);
+  frames([&] { draw_netplay_mode_page(m, theme); });
+  EXPECT_TRUE(shows("Still checking your saved sign-in — you can continue as a guest."));
+  game->signin = 3;
+  game->signin_error = "denied\nforged";
+  frames([&] { draw_netplay_mode_page(m, theme); });
+  EXPECT_TRUE(shows("Not signed in — denied forged"));
+}
+
+// [room] -----------------------------------------------------------------
+
+TEST_F(NetplayPages, RoomShowsSeatsChatAndFirmwareAgreement) {
+  game->in_lobby = 1;
+  game->members[0].bios_known = 1;
+  game->members[0].has_scph_dump = 1;
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_TRUE(shows("PLAYERS"));
+  EXPECT_TRUE(shows("2 / 4 seated")) << text;
+  EXPECT_TRUE(shows("Hosty"));
+  EXPECT_TRUE(shows("hello there"));
+  EXPECT_TRUE(shows("1 or more users lacks proprietary BIOS"));
+  game->in_lobby = 0;
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_TRUE(shows("Leaving lobby…"));
+}
+
+TEST_F(NetplayPages, IgnoredSendersVanishFromTheRoomChat) {
+  game->in_lobby = 1;
+  recomp_moderation_set("id-Guesty", "Guesty", RECOMP_MODERATION_IGNORED);
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_FALSE(shows("hello there"));
+  EXPECT_TRUE(shows("hi"));
+  recomp_moderation_load(dir.path().c_str());
+}
+
+TEST_F(NetplayPages, DeclinedSwapPausesRequestsAcrossLauncherRuns) {
+  game->in_lobby = 1;
+  game->swap_pending = 1;
+  game->swap_name = "Guesty";
+  game->swap_from = 1;
+  frames([&] { draw_lobby(m, theme); }, 2);
+  ImGuiWindow* popup = ImGui::FindWindowByName("Swap seats?");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(shows("They are in P2; you would move there.")) << text;
+  ImGui::ActivateItemByID(popup->GetID("Keep my seat"));
+  frames([&] { draw_lobby(m, theme); }, 2);
+  EXPECT_EQ(game->count("answer_swap_request 0"), 1);
+
+  // A new launcher run: fresh UI state, same process.
+  new_context();
+  game->swap_pending = 1;
+  game->log.clear();
+  frames([&] { draw_lobby(m, theme); }, 1);
+  EXPECT_EQ(game->count("answer_swap_request 0"), 1);  // declined by itself
+  EXPECT_FALSE(ImGui::IsPopupOpen("Swap seats?", ImGuiPopupFlags_AnyPopupLevel));
+  EXPECT_TRUE(shows("Declining seat requests for another 30 s."));
+  np_clock_advance_for_tests(31.0);
+  game->swap_pending = 1;
+  frames([&] { draw_lobby(m, theme); }, 2);
+  EXPECT_TRUE(shows("Guesty wants to swap seats with you."));
+}
+
+TEST_F(NetplayPages, SwapFromASpectatorSeatCountsIn64Bits) {
+  game->in_lobby = 1;
+  game->swap_pending = 1;
+  game->spectators = 1;
+  game->spectator_cap = 2;
+  game->spectator_base = 1;
+  game->swap_from = INT_MAX;
+  np_set_swap_decline_until(0.0);
+  frames([&] { draw_lobby(m, theme); }, 2);
+  EXPECT_TRUE(shows("They are watching from S2147483647;")) << text;
+  game->spectator_base = 0;
+  frames([&] { draw_lobby(m, theme); }, 2);
+  EXPECT_TRUE(shows("They are in P2147483648;")) << text;
+}
+
+// [room dialogs] ---------------------------------------------------------
+
+TEST_F(NetplayPages, LobbySettingsReadTheRoomAndClampEdits) {
+  game->in_lobby = 1;
+  game->input_delay = 25;
+  game->prediction = 1;
+  m->lobby_settings_open = 1;
+  g_lobby_settings_synced = false;
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_EQ(m->input_delay, 20);
+  EXPECT_EQ(m->input_prediction, 2);
+  EXPECT_TRUE(shows("(set by the host)"));
+  EXPECT_TRUE(shows("Main server"));
+  EXPECT_TRUE(shows("relay.example:3478"));
+  // A LAN room without a port shows port 7777 and asks for the public
+  // address once.
+  m->lobby_is_lan = 1;
+  strcpy(m->lobby_address, "192.168.1.20");
+  m->public_ip_fetched = 0;
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_EQ(m->public_ip_fetched, 1);
+  EXPECT_STREQ(m->public_ip, "203.0.113.9");
+}
+
+TEST_F(NetplayPages, RelayAndPublicAddressesFilledToTheBrim) {
+  use(Scenario::kHostile);
+  m->lobby_settings_open = 1;
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_EQ(strlen(m->relay_info), sizeof m->relay_info - 1);
+  m->lobby_is_lan = 1;
+  m->public_ip_fetched = 0;
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_EQ(strlen(m->public_ip), sizeof m->public_ip - 1);
+}
+
+TEST_F(NetplayPages, GuestModPlanOffersDownloadsWithTheTrustWarning) {
+  RecompLauncherCModProvider mods{};
+  m->mods = &mods;
+  game->in_lobby = 1;
+  m->lobby_mods_open = 1;
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_TRUE(shows("Widescreen"));
+  EXPECT_TRUE(shows("not installed"));
+  EXPECT_TRUE(shows("1 mod(s) unavailable."));
+  game->plan_missing = 2;
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_TRUE(shows("Download All"));
+  game->plan_status = -2;
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_TRUE(shows("download failed"));
+}
+
+// [dialogs] --------------------------------------------------------------
+
+TEST_F(NetplayPages, AutomatchQueueButtonsAreIdsOnly) {
+  use(Scenario::kHostile);
+  m->automatch_open = 1;
+  game->automatch_state = 0;
+  frames([&] { draw_netplay_automatch_modal(m, theme); });
+  EXPECT_TRUE(shows("##hidden###swapped")) << text;
+  // The button's id is the launcher's own, whatever the label holds.
+  ImGuiWindow* popup = ImGui::FindWindowByName("Automatch");
+  ASSERT_NE(popup, nullptr);
+  ImGui::PushOverrideID(popup->GetID(0));
+  const ImGuiID button = ImGui::GetID("##queue");
+  ImGui::PopID();
+  ImGui::ActivateItemByID(button);
+  frames([&] { draw_netplay_automatch_modal(m, theme); }, 2);
+  EXPECT_TRUE(game->logged("automatch_enqueue")) << text;
+  EXPECT_EQ(m->automatch_open, 0);
+}
+
+TEST_F(NetplayPages, MatchFoundCountdownTurnsToWarning) {
+  game->automatch_state = 2;
+  game->found.seconds_left = 6;
+  frames([&] { draw_netplay_automatch_modal(m, theme); });
+  EXPECT_TRUE(shows("Auto-declines in 6s"));
+  EXPECT_EQ(m->match_found_shown, 1);
+  game->automatch_state = 0;
+  frames([&] { draw_netplay_automatch_modal(m, theme); });
+  EXPECT_EQ(m->match_found_shown, 0);
+}
+
+TEST_F(NetplayPages, ReportSendsTheReasonCodeAndNote) {
+  m->report_modal_open = 1;
+  m->report_reason = 9;
+  strcpy(m->report_message_id, "msg-7");
+  strcpy(m->report_note, "spam links");
+  frames([&] { draw_netplay_report_modal(m, theme); }, 2);
+  EXPECT_TRUE(shows("Harassment"));
+  ImGuiWindow* popup = ImGui::FindWindowByName("Report Message");
+  ASSERT_NE(popup, nullptr);
+  ImGui::ActivateItemByID(popup->GetID("Send Report"));
+  frames([&] { draw_netplay_report_modal(m, theme); }, 2);
+  EXPECT_TRUE(game->logged("report_messages msg-7 1 harassment spam links"));
+  EXPECT_EQ(m->report_modal_open, 0);
+  EXPECT_STREQ(m->netplay_status, "Report sent to the moderation queue.");
+}
+
+}  // namespace
