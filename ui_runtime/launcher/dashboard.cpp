@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string.h>
 
+#include "launcher/mods_common.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
 
@@ -133,7 +134,7 @@ void draw_genesis_mods(LauncherModel* m, const LauncherTheme& th) {
     ImGui::PopStyleColor();
     return;
   }
-  const int count = mods->feature_count(mods->user);
+  const int count = mod_feature_count(mods);
   RecompLauncherCModFeature feature;
   for (int i = 0; i < count; ++i) {
     if (!mod_feature_fetch(mods, i, &feature)) continue;

@@ -174,7 +174,7 @@ void lobby_status_text(const LauncherModel* m, char* out, size_t size) {
   RecompLauncherCModFeature first;
   memset(&first, 0, sizeof first);
   if (mods->feature_count && mods->get_feature) {
-    const int count = mods->feature_count(mods->user);
+    const int count = mod_feature_count(mods);
     RecompLauncherCModFeature f;
     for (int i = 0; i < count; ++i) {
       if (!mod_feature_fetch(mods, i, &f) || !f.enabled || !launcher_mod_feature_listed(mods, &f))

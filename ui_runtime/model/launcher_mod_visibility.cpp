@@ -7,6 +7,15 @@
 
 namespace {
 
+// A game that reports a wild feature count must not stall the launcher:
+// the pages read at most this many features.
+constexpr int kMostFeatures = 4096;
+
+int bounded_feature_count(const RecompLauncherCModProvider* p) {
+  int count = p->feature_count(p->user);
+  return count < kMostFeatures ? count : kMostFeatures;
+}
+
 bool provider_lists_features(const RecompLauncherCModProvider* p) {
   return p && p->feature_count && p->get_feature;
 }
@@ -42,7 +51,7 @@ bool launcher_mod_package_listed(const RecompLauncherCModProvider* provider,
                                  const char* package_id) {
   if (!provider_lists_features(provider) || !package_id || !provider->conceal_features)
     return true;
-  int count = provider->feature_count(provider->user);
+  int count = bounded_feature_count(provider);
   bool any_concealed = false;
   RecompLauncherCModFeature f;
   for (int i = 0; i < count; ++i) {
@@ -56,7 +65,7 @@ bool launcher_mod_package_listed(const RecompLauncherCModProvider* provider,
 
 int launcher_mod_listed_feature_count(const RecompLauncherCModProvider* provider) {
   if (!provider_lists_features(provider)) return 0;
-  int count = provider->feature_count(provider->user);
+  int count = bounded_feature_count(provider);
   int listed = 0;
   RecompLauncherCModFeature f;
   for (int i = 0; i < count; ++i) {

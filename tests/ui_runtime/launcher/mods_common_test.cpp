@@ -12,6 +12,7 @@
 #include "fake_mods.h"
 #include "launcher/mods_common.h"
 #include "launcher/opener.h"
+#include "recompui_services.h"
 
 namespace {
 
@@ -205,6 +206,16 @@ TEST(ModRecords, CountsAreBounded) {
   std::unique_ptr<Fake> fake(fake_mods::make("hostile"));
   EXPECT_EQ(mod_feature_count(&fake->table), kModMaxListed);
   EXPECT_EQ(mod_feature_count(nullptr), 0);
+}
+
+TEST(ModRecords, VisibilityRulesReadABoundedNumberOfFeatures) {
+  std::unique_ptr<Fake> fake(fake_mods::make("hostile"));
+  fake->table.conceal_features = 1;  // the package rule then walks the features
+  EXPECT_TRUE(launcher_mod_package_listed(&fake->table, "elsewhere"));
+  EXPECT_EQ(fake->calls("get_feature").size(), static_cast<size_t>(kModMaxListed));
+  fake->log.clear();
+  EXPECT_EQ(launcher_mod_listed_feature_count(&fake->table), 4);
+  EXPECT_EQ(fake->calls("get_feature").size(), static_cast<size_t>(kModMaxListed));
 }
 
 TEST(ModFeaturesMode, NeedsAllFiveSlots) {
