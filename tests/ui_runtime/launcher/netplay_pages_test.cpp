@@ -298,7 +298,8 @@ TEST_F(NetplayPages, DeclinedSwapPausesRequestsAcrossLauncherRuns) {
   game->log.clear();
   frames([&] { draw_lobby(m, theme); }, 1);
   EXPECT_EQ(game->count("answer_swap_request 0"), 1);  // declined by itself
-  EXPECT_FALSE(ImGui::IsPopupOpen("Swap seats?", ImGuiPopupFlags_AnyPopupLevel));
+  EXPECT_EQ(ImGui::FindWindowByName("Swap seats?"), nullptr);
+  EXPECT_FALSE(shows("wants to swap seats"));
   EXPECT_TRUE(shows("Declining seat requests for another 30 s."));
   np_clock_advance_for_tests(31.0);
   game->swap_pending = 1;
@@ -384,9 +385,8 @@ TEST_F(NetplayPages, AutomatchQueueButtonsAreIdsOnly) {
   // The button's id is the launcher's own, whatever the label holds.
   ImGuiWindow* popup = ImGui::FindWindowByName("Automatch");
   ASSERT_NE(popup, nullptr);
-  ImGui::PushOverrideID(popup->GetID(0));
-  const ImGuiID button = ImGui::GetID("##queue");
-  ImGui::PopID();
+  const int row = 0;
+  const ImGuiID button = ImHashStr("##queue", 0, ImHashData(&row, sizeof row, popup->ID));
   ImGui::ActivateItemByID(button);
   frames([&] { draw_netplay_automatch_modal(m, theme); }, 2);
   EXPECT_TRUE(game->logged("automatch_enqueue")) << text;
