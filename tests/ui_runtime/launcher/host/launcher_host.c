@@ -11,6 +11,8 @@
  *   --no-settings  no settings record
  *   --pads N       attach N virtual game controllers first
  *   --twice        call the launcher twice
+ *   --mods=NAME    the fake mod provider's scenario (fake_mods.h) as the
+ *                  game's mod provider; its changes print as cb: lines
  *
  * Output (standard output, one line each):
  *   cb:<slot> <args>                          every call of the fake tables
@@ -29,6 +31,7 @@
 #include <SDL.h>
 
 #include "brenmar_launcher.h"
+#include "fake_mods.h"
 
 static const char *g_case = "";
 
@@ -198,7 +201,7 @@ int main(int argc, char **argv)
     const char *scenario = argv[1];
     int in_game = 0, no_settings = 0, twice = 0, pads = 0;
     long out_size = 1024;
-    const char *rom = NULL;
+    const char *rom = NULL, *mods_scenario = NULL;
     for (int i = 2; i < argc; i++) {
         if (strcmp(argv[i], "--in-game") == 0)
             in_game = 1;
@@ -212,6 +215,8 @@ int main(int argc, char **argv)
             out_size = atol(argv[++i]);
         else if (strcmp(argv[i], "--pads") == 0 && i + 1 < argc)
             pads = atoi(argv[++i]);
+        else if (strncmp(argv[i], "--mods=", 7) == 0)
+            mods_scenario = argv[i] + 7;
         else {
             fprintf(stderr, "unknown option %s\n", argv[i]);
             return 64;
@@ -248,6 +253,13 @@ int main(int argc, char **argv)
     int with_host = strcmp(scenario, "nohost") != 0;
     if (with_host)
         fill_host(&host, scenario, in_game, &np, &mods);
+    if (with_host && mods_scenario) {
+        host.mods = fake_mods_provider(mods_scenario, 1);
+        if (!host.mods) {
+            fprintf(stderr, "unknown mods scenario %s\n", mods_scenario);
+            return 64;
+        }
+    }
 
     char *out = malloc(out_size > 0 ? (size_t)out_size : 1);
     if (!out)
