@@ -180,10 +180,13 @@ const char* slot_text(const LauncherModel* m, int player, int b, int slot) {
   return slot == 0 ? m->key_text[player][b] : m->alt_key_text[player][b];
 }
 
+// The binding services write "(unbound)" for an empty slot.
+bool is_bound(const char* text) { return text[0] && strcmp(text, "(unbound)") != 0; }
+
 // How often a bound text occurs among the player's 24 primary and 24
 // alternate texts.
 int text_uses(const LauncherModel* m, int player, const char* text) {
-  if (!text[0]) return 0;
+  if (!is_bound(text)) return 0;
   int n = 0;
   for (int b = 0; b < 24; ++b)
     for (int s = 0; s < 2; ++s)
@@ -242,7 +245,7 @@ void psx_key_grid(LauncherModel* m, const LauncherTheme& th, int player) {
           char text[32];
           np_copy_utf8(text, sizeof text, slot_text(m, player, b, slot));
           const bool armed = armed_key(m, b, slot);
-          const bool bound = text[0] != 0;
+          const bool bound = is_bound(text);
           const bool twice = bound && text_uses(m, player, text) >= 2;
           const LauncherColor* colour = nullptr;
           const char* shown = text;

@@ -106,9 +106,15 @@ class ControllerTest : public ::testing::Test {
     ImGui::Begin("T", nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar);
-    ImGui::LogToBuffer();
+    // Logged to the clipboard: a tooltip or popup ending stops the log and
+    // leaves what was logged up to then there.
+    ImGui::SetClipboardText("");
+    ImGui::LogToClipboard();
     body();
-    text_ = GImGui->LogBuffer.c_str() ? GImGui->LogBuffer.c_str() : "";
+    if (GImGui->LogEnabled)
+      text_ = GImGui->LogBuffer.c_str() ? GImGui->LogBuffer.c_str() : "";
+    else
+      text_ = ImGui::GetClipboardText() ? ImGui::GetClipboardText() : "";
     ImGui::LogFinish();
     ImGui::End();
     ImGuiContext& g = *GImGui;
