@@ -86,6 +86,7 @@ TEST_F(HeaderTest, BackLeadsToTheModePageFromNetPlayPages) {
 struct FakeLobby {
   int in_lobby = 0;
   int calls = 0;
+  int lists = 0;  // lobby lists asked for
 };
 
 int fake_in_lobby(void* user) {
@@ -101,6 +102,7 @@ TEST_F(LobbyFollowTest, RoomShownExactlyWhileTheGameSaysSo) {
   RecompLauncherCNetplayCallbacks table{};
   table.user_data = &lobby;
   table.in_lobby = fake_in_lobby;
+  table.request_lobby_list = [](void* u) { ++static_cast<FakeLobby*>(u)->lists; };
   init("PLAYSTATION", [&](LauncherHostConfig& h) {
     h.netplay_offered = 1;
     h.netplay = &table;
@@ -123,12 +125,14 @@ TEST_F(LobbyFollowTest, RoomShownExactlyWhileTheGameSaysSo) {
   model_->netplay_online = 1;
   g_lobby_settings_synced = true;
   lobby.in_lobby = 0;  // the room ended
+  lobby.lists = 0;
   frame();
   EXPECT_EQ(model_->view, 3);
   EXPECT_EQ(model_->lobby_is_lan, 0);
   EXPECT_EQ(model_->lobby_settings_open, 0);
   EXPECT_EQ(model_->lobby_mods_open, 0);
-  EXPECT_EQ(model_->netplay_online, 0);
+  // The server list, drawn in the same frame, asked for a fresh list.
+  EXPECT_EQ(lobby.lists, 1);
   EXPECT_FALSE(g_lobby_settings_synced);
 }
 
