@@ -50,18 +50,16 @@ struct ModWidgetState {
 
 ModWidgetState s_state;
 ImGuiContext* s_state_context = nullptr;
+int s_state_frame = 0;
 
+// The state of this run: a new context (or one that restarted its frame
+// count at the address of an old one) starts it over.
 ModWidgetState& state() {
   ImGuiContext* ctx = ImGui::GetCurrentContext();
-  if (ctx && ctx != s_state_context) {
-    ImGuiStorage* storage = ImGui::GetStateStorage();
-    const ImGuiID key = ImHashStr("##mods_run_started");
-    if (!storage->GetBool(key, false)) {
-      storage->SetBool(key, true);
-      s_state = ModWidgetState();
-    }
-    s_state_context = ctx;
-  }
+  if (!ctx) return s_state;
+  if (ctx != s_state_context || ctx->FrameCount < s_state_frame) s_state = ModWidgetState();
+  s_state_context = ctx;
+  s_state_frame = ctx->FrameCount;
   return s_state;
 }
 

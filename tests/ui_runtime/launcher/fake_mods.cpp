@@ -278,8 +278,9 @@ int set_feature_file(void *user, const char *package_id, const char *feature_key
   Fake *f = of(user);
   Feature *q = find_feature(f, package_id, feature_key);
   RecompLauncherCModFile *slot = nullptr;
-  for (RecompLauncherCModFile &x : q ? q->files : std::vector<RecompLauncherCModFile>{})
-    if (q && text(x.key) == std::string(file_key)) slot = &x;
+  if (q)
+    for (RecompLauncherCModFile &x : q->files)
+      if (text(x.key) == std::string(file_key)) slot = &x;
   if (!decide(f, std::string("set_feature_file ") + package_id + " " + feature_key + " " +
                      file_key + " [" + path + "]", slot != nullptr, true) || !slot)
     return 0;
