@@ -86,6 +86,8 @@ bool texture_present(const LauncherTexture& t) { return t.id != 0 && t.width > 0
 
 }  // namespace
 
+const char* tpak_warning(int port) { return port >= 0 && port < 4 ? state().tpak_warn[port] : ""; }
+
 // [SECTION] ROM PATCH panel
 
 void draw_rom_patch(LauncherModel* model, const LauncherTheme& th) {

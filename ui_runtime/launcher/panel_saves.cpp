@@ -74,6 +74,10 @@ const char* file_part(const char* path) {
 
 bool& save_pw_editing() { return state().pw_editing; }
 char* save_pw_buf() { return state().pw_buf; }
+const char* save_row_warning() { return state().row_warn; }
+const char* memcard_warning(int slot) {
+  return slot >= 0 && slot < 2 ? state().card_warn[slot] : "";
+}
 
 // [SECTION] Layout rules
 

@@ -366,6 +366,11 @@ int memcard_used_count(int mask);
 void save_name_shorten(const char* name, float room, char* out, size_t out_size);
 /// True when path names a regular file (its size into size).
 bool battery_save_present(const char* path, long long* size);
+/// The warnings under the save row, a memory card and a Transfer Pak card
+/// ("" when the last action there worked).
+const char* save_row_warning();
+const char* memcard_warning(int slot);
+const char* tpak_warning(int port);
 
 /// The game panel; fill: it fills its slot's height.
 void draw_game_panel(LauncherModel* model, const LauncherTheme& theme, bool fill);

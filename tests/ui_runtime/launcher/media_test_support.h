@@ -123,16 +123,20 @@ class MediaTest : public ::testing::Test {
           << "popup open but not drawn: " << (popup.Window ? popup.Window->Name : "?");
     }
   }
-  // A panel drawn alone in a window of the given size.
+  // A panel drawn alone in a window of the given size, for a few frames so
+  // that children fitted to their content have their height (a child is
+  // clipped to nothing in its first frame).
   template <typename Draw>
-  void panel_frame(Draw draw, ImVec2 size = ImVec2(640.0f, 700.0f)) {
-    frame_with([&] {
-      ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-      ImGui::SetNextWindowSize(size);
-      ImGui::Begin("##panel", nullptr, ImGuiWindowFlags_NoDecoration);
-      draw();
-      ImGui::End();
-    });
+  void panel_frame(Draw draw, ImVec2 size = ImVec2(640.0f, 700.0f), int frames = 3) {
+    for (int i = 0; i < frames; ++i) {
+      frame_with([&] {
+        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+        ImGui::SetNextWindowSize(size);
+        ImGui::Begin("##panel", nullptr, ImGuiWindowFlags_NoDecoration);
+        draw();
+        ImGui::End();
+      });
+    }
   }
 
   // The widget labelled label in the last frame (exact label, "##" part included).
