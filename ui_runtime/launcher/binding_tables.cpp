@@ -106,11 +106,16 @@ float label_column(const LauncherModel* m, const int* buttons, int count, float 
 
 bool pad_busy(int instance) { return instance != kNoPad && !launcher_input_gamepad_at_rest(instance); }
 
-// The save button at the content region's right edge.
-void save_button_right(float width) {
+// "Save Profile" at the content region's right edge, 120 wide or as wide as
+// a wider font needs; true when pressed.
+bool save_button_right() {
+  const char* label = T("Save Profile");
+  const float width =
+      std::max(120.0f, ImGui::CalcTextSize(label).x + 2.0f * ImGui::GetStyle().FramePadding.x);
   ImGui::SameLine();
   const float x = ImGui::GetWindowContentRegionMax().x - width;
   if (x > ImGui::GetCursorPosX()) ImGui::SetCursorPosX(x);
+  return ImGui::Button(label, ImVec2(width, 0.0f));
 }
 
 }  // namespace
@@ -156,9 +161,8 @@ void psx_pad_grid(LauncherModel* m, const LauncherTheme& th, int player) {
   }
   ImGui::SameLine();
   if (ImGui::Button(T("Reset to Defaults"))) launcher_binds_reset_player(m, player + 1);
-  save_button_right(120.0f);
   ControllerPageState& st = g_controller_page;
-  if (ImGui::Button(T("Save Profile"), ImVec2(120.0f, 0.0f)))
+  if (save_button_right())
     controller_note_save(&st.pad_saved_until, &st.pad_saved_ok,
                          launcher_binds_save_psx_gamepad(m, player + 1));
   controller_save_note(st.pad_saved_until, st.pad_saved_ok, th);
@@ -289,9 +293,8 @@ void psx_key_grid(LauncherModel* m, const LauncherTheme& th, int player) {
   if (ImGui::Button(T("Map All Bindings"))) launcher_model_begin_map_all(m);
   ImGui::SameLine();
   if (ImGui::Button(T("Reset to Defaults"))) launcher_binds_reset_player(m, player + 1);
-  save_button_right(120.0f);
   ControllerPageState& st = g_controller_page;
-  if (ImGui::Button(T("Save Profile"), ImVec2(120.0f, 0.0f)))
+  if (save_button_right())
     controller_note_save(&st.kb_saved_until, &st.kb_saved_ok,
                          launcher_binds_save_psx_keyboard(m, player + 1));
   controller_save_note(st.kb_saved_until, st.kb_saved_ok, th);

@@ -80,6 +80,11 @@ void enabled_tooltip(const char* text) {
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", T(text));
 }
 
+// A button width that still shows the whole label in a wider font.
+float fit(const char* label, float width) {
+  return std::max(width, ImGui::CalcTextSize(label).x + 2.0f * ImGui::GetStyle().FramePadding.x);
+}
+
 // The delete button starts at the content region's right edge minus its
 // width when that lies right of the cursor; else it follows at the default
 // spacing.
@@ -149,8 +154,9 @@ void profile_buttons(LauncherModel* m, const LauncherTheme& th, int player) {
       np_copy_utf8(st.snes_rename_buf, sizeof st.snes_rename_buf, m->pad_name[player]);
       st.snes_rename_open = true;
     }
-    right_aligned(130.0f);
-    if (ImGui::Button(T("Delete Profile"), ImVec2(130.0f, 0.0f)))
+    const float w = fit(T("Delete Profile"), 130.0f);
+    right_aligned(w);
+    if (ImGui::Button(T("Delete Profile"), ImVec2(w, 0.0f)))
       launcher_binds_delete_snes_gamepad(m, player + 1);
     if (enabled) enabled_tooltip("Forget this controller's saved profile. The mapping in use is not changed.");
     note_snes = true;
@@ -165,8 +171,9 @@ void profile_buttons(LauncherModel* m, const LauncherTheme& th, int player) {
       np_copy_utf8(st.n64_rename_buf, sizeof st.n64_rename_buf, m->pad_name[player]);
       st.n64_rename_open = true;
     }
-    right_aligned(130.0f);
-    if (ImGui::Button(T("Delete Gamepad"), ImVec2(130.0f, 0.0f)))
+    const float w = fit(T("Delete Gamepad"), 130.0f);
+    right_aligned(w);
+    if (ImGui::Button(T("Delete Gamepad"), ImVec2(w, 0.0f)))
       launcher_binds_delete_n64_gamepad(m, player + 1);
     if (enabled) enabled_tooltip("Forget this controller's saved mapping, name and deadzone.");
     note_n64 = true;
@@ -176,8 +183,9 @@ void profile_buttons(LauncherModel* m, const LauncherTheme& th, int player) {
       np_copy_utf8(st.psx_rename_buf, sizeof st.psx_rename_buf, m->pad_name[player]);
       st.psx_rename_open = true;
     }
-    right_aligned(130.0f);
-    if (ImGui::Button(T("Delete Gamepad"), ImVec2(130.0f, 0.0f)))
+    const float w = fit(T("Delete Gamepad"), 130.0f);
+    right_aligned(w);
+    if (ImGui::Button(T("Delete Gamepad"), ImVec2(w, 0.0f)))
       launcher_binds_delete_psx_gamepad(m, player + 1);
   }
   ImGui::EndDisabled();

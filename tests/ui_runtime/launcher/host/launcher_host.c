@@ -13,12 +13,15 @@
  *   --twice        call the launcher twice
  *   --mods=NAME    the fake mod provider's scenario (fake_mods.h) as the
  *                  game's mod provider; its changes print as cb: lines
+ *   --assist       the game keeps its bindings in the settings record and
+ *                  offers one assist shortcut
  *
  * Output (standard output, one line each):
  *   cb:<slot> <args>                          every call of the fake tables
  *   result=<n> rom=[<text>] relaunch=<n>:[<text>]
  *   match=<non-zero bytes of the match area> seat=<n> session=<n>
  *   key0=<n> pad0=<n>                         player 1, button 0 bindings
+ *   key6=<n>                                  player 1, button 6 key binding
  * The whole settings record is written to settings.bin in the working folder.
  *
  * Hand-off cases (the game's net-play layer): ok, refuse, refuse-silent,
@@ -34,6 +37,8 @@
 #include "fake_mods.h"
 
 static const char *g_case = "";
+static int g_assist = 0;
+static const char *const g_assist_names[] = {"Rewind"};
 
 /* [fake net-play table] */
 
@@ -134,6 +139,11 @@ static void fill_host(LauncherHostConfig *host, const char *scenario, int in_gam
     host->controller_panel_offered = 1;
     host->controller_binds_offered = 1;
     host->hotkeys_offered = 1;
+    if (g_assist) {
+        host->assist_binds_offered = 1;
+        host->assist_bind_names = g_assist_names;
+        host->assist_bind_count = 1;
+    }
     if (strcmp(scenario, "psx") == 0) {
         host->system_display_name = "PLAYSTATION";
         host->theme_name = "psx";
@@ -184,6 +194,7 @@ static void dump(LauncherSettings *settings, int result, const char *rom)
     rec.extra = settings->netplay_match_extra;
     printf("match=%d seat=%d session=%u\n", nonzero, rec.seat, rec.session);
     printf("key0=%d pad0=%d\n", settings->key_table[0][0], settings->pad_table[0][0]);
+    printf("key6=%d\n", settings->key_table[0][6]);
     FILE *f = fopen("settings.bin", "wb");
     if (f) {
         fwrite(settings, sizeof *settings, 1, f);
@@ -213,6 +224,8 @@ int main(int argc, char **argv)
             rom = argv[++i];
         else if (strcmp(argv[i], "--out-size") == 0 && i + 1 < argc)
             out_size = atol(argv[++i]);
+        else if (strcmp(argv[i], "--assist") == 0)
+            g_assist = 1;
         else if (strcmp(argv[i], "--pads") == 0 && i + 1 < argc)
             pads = atoi(argv[++i]);
         else if (strncmp(argv[i], "--mods=", 7) == 0)
