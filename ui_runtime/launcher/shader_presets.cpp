@@ -156,6 +156,17 @@ void scan_now() {
   ++s_scan_count;
 }
 
+}  // namespace
+
+void shader_row_run_reset() {
+  s_last_scan = -1.0;
+  s_match_scan = 0;
+  s_match_path.clear();
+  s_match = -1;
+}
+
+namespace {
+
 void scan_when_due() {
   const double now = ImGui::GetTime();
   // A new launcher run starts its clock at zero again.

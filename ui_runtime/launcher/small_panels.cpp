@@ -48,7 +48,10 @@ SolarEdit s_solar;
 
 }  // namespace
 
-void settings_run_reset() { s_solar = SolarEdit{}; }
+void settings_run_reset() {
+  s_solar = SolarEdit{};
+  shader_row_run_reset();
+}
 
 // [SECTION] Hotkeys
 

@@ -254,6 +254,8 @@ bool shader_path_matches(const char* preset_path, const char* configured);
 std::string shader_preset_stored_path(const LauncherModel* model, const std::string& preset_path);
 /// Tests only: the next scan fixes the shader folder again.
 void shader_presets_forget_root();
+/// The shader row reads the folder afresh in a new launcher run.
+void shader_row_run_reset();
 void panel_video_draw(LauncherModel* model, const LauncherTheme* theme);
 void panel_audio_draw(LauncherModel* model, const LauncherTheme* theme);
 void panel_input_draw(LauncherModel* model, const LauncherTheme* theme);
