@@ -139,7 +139,8 @@ namespace {
 const ImGuiChildFlags kGrow = ImGuiChildFlags_AutoResizeY;
 
 // A transparent column child at the cursor: fixed 240 high, or growing
-// with its content. Returns the child's bottom edge.
+// with its content. Returns the child's bottom edge. Only the column is
+// transparent: the panel inside keeps the theme's panel colour.
 float column(const char* name, float width, bool fixed, const LauncherPanel* panel,
              LauncherModel* m, const LauncherTheme& th) {
   ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
@@ -147,9 +148,9 @@ float column(const char* name, float width, bool fixed, const LauncherPanel* pan
     ImGui::BeginChild(name, ImVec2(width, 240.0f), ImGuiChildFlags_None);
   else
     ImGui::BeginChild(name, ImVec2(width, 0.0f), kGrow);
+  ImGui::PopStyleColor();
   if (panel->draw) panel->draw(m, &th);
   ImGui::EndChild();
-  ImGui::PopStyleColor();
   return ImGui::GetItemRectMax().y;
 }
 
