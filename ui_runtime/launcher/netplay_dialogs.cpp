@@ -135,22 +135,13 @@ void draw_netplay_automatch_modal(LauncherModel* model, const LauncherTheme& th)
         np_terminate(&q);
         ImGui::PushID(i);
         // The label is the server's text: the button's own label is an ID.
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        if (ImGui::Button("##queue", ImVec2(280.0f, 34.0f))) {
+        char label[64];
+        np_copy_line(label, sizeof label, q.label[0] ? q.label : q.id);
+        if (np_caption_button("##queue", label, ImVec2(280.0f, 34.0f))) {
           np_automatch_queue(m, &q);
           m->automatch_open = 0;
           open = false;
         }
-        char label[64];
-        np_copy_line(label, sizeof label, q.label[0] ? q.label : q.id);
-        const ImVec2 after = ImGui::GetCursorScreenPos();
-        const float line_h = ImGui::GetTextLineHeight();
-        ImGui::SetCursorScreenPos(ImVec2(at.x + ImGui::GetStyle().FramePadding.x,
-                                         at.y + (34.0f - line_h) * 0.5f));
-        ImGui::PushClipRect(at, ImVec2(at.x + 280.0f, at.y + 34.0f), true);
-        np_text(nullptr, label);
-        ImGui::PopClipRect();
-        ImGui::SetCursorScreenPos(after);
         if (q.description[0]) np_text(&th.text_dim, q.description, sizeof q.description);
         if (q.release[0]) {
           char rel[80];

@@ -41,6 +41,9 @@ void np_draw_country_flag(const LauncherTheme& theme, const char* code);
 /// Only on the online pages. message_id may be null.
 void np_player_menu(LauncherModel* model, const LauncherTheme& theme, const char* player_id,
                     const char* player_name, const char* message_id);
+/// A button whose id is id alone and whose caption (a game text, maybe
+/// holding "##") is drawn as given, centred. True when clicked.
+bool np_caption_button(const char* id, const char* caption, ImVec2 size);
 /// A read-only field whose text can still be selected and copied.
 void np_copyable_readonly_input(const char* label, char* text, size_t size,
                                 const LauncherTheme& theme);
@@ -93,6 +96,11 @@ int np_host_create(LauncherModel* model, char* status, size_t status_size);
 /// Whether Create Lobby may be pressed: a port 1..65535 in digits only, a
 /// usable host address and a disc fit for net play.
 bool np_host_can_create(const LauncherModel* model);
+/// Join Direct may be pressed: a host text and a port 1..65535.
+bool np_join_direct_ready(const LauncherModel* model);
+/// The host's enabled PLAY of the lobby room: automatic input delay and
+/// prediction, the mods state, then the match start.
+void np_lobby_play(LauncherModel* model);
 /// A match the game reports as settled becomes the launcher's "play".
 void np_try_launch(LauncherModel* model);
 /// Drop of the member at global slot src onto the row at global slot dst.

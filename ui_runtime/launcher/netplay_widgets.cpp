@@ -160,6 +160,22 @@ void np_player_menu(LauncherModel* m, const LauncherTheme& th, const char* playe
 
 // [SECTION] Fields, combos and cards
 
+bool np_caption_button(const char* id, const char* caption, ImVec2 size) {
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const bool clicked = ImGui::Button(id, size);
+  const ImVec2 after = ImGui::GetCursorScreenPos();
+  const ImVec2 text = ImGui::CalcTextSize(caption);
+  const ImVec2 pos(at.x + std::max(ImGui::GetStyle().FramePadding.x, (size.x - text.x) * 0.5f),
+                   at.y + (size.y - text.y) * 0.5f);
+  ImGui::PushClipRect(at, ImVec2(at.x + size.x, at.y + size.y), true);
+  ImGui::SetCursorScreenPos(pos);
+  ImGui::TextUnformatted(caption);
+  ImGui::PopClipRect();
+  ImGui::SetCursorScreenPos(after);
+  return clicked;
+}
+
+
 void np_copyable_readonly_input(const char* label, char* text, size_t size,
                                 const LauncherTheme& th) {
   if (!text || size == 0) return;

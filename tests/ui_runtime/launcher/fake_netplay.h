@@ -73,6 +73,7 @@ struct FakeNetplay {
   int connection_type = 0;
   int guest_cards = 1;
   int enqueue_result = 0;
+  int start_result = 0, automatch_waiting = 0, queue_seconds = 0;
 
   static FakeNetplay* of(void* u) { return static_cast<FakeNetplay*>(u); }
   void note(const std::string& s) { log.push_back(s); }
@@ -337,7 +338,10 @@ struct FakeNetplay {
     };
     t.start_match = [](void* u, LauncherSettings*) {
       of(u)->note("start_match");
-      return 0;
+      return of(u)->start_result;
+    };
+    t.set_mods_complete = [](void* u, int v) {
+      of(u)->note("set_mods_complete " + std::to_string(v));
     };
     t.match_ready = [](void* u) { return of(u)->match_ready; };
     t.match_started = [](void* u) { of(u)->note("match_started"); };
@@ -506,6 +510,9 @@ struct FakeNetplay {
       return of(u)->enqueue_result;
     };
     t.automatch_state = [](void* u) { return of(u)->automatch_state; };
+    t.automatch_leave = [](void* u) { of(u)->note("automatch_leave"); };
+    t.automatch_waiting = [](void* u) { return of(u)->automatch_waiting; };
+    t.automatch_queue_seconds = [](void* u) { return of(u)->queue_seconds; };
     t.automatch_match_info = [](void* u, AutomatchMatch* out) {
       *out = of(u)->found;
       return of(u)->have_found;

@@ -482,6 +482,64 @@ TEST_F(NetplayOps, SavingTheNameRefusalsAndTheSignedInAccount) {
   EXPECT_EQ(m->name_modal_open, 1);
 }
 
+// [lobby PLAY] -----------------------------------------------------------
+
+TEST_F(NetplayOps, LobbyPlayChoosesDelayAndPredictionThenStarts) {
+  game.members = {FakeNetplay::member(0, "Me", 1, 1), FakeNetplay::member(1, "Far")};
+  game.members[0].latency_ms = 900;  // one's own latency never counts
+  game.members[1].latency_ms = 130;
+  m->can_start_match = 1;
+  game.plan_missing = 0;
+  np_lobby_play(m);
+  EXPECT_EQ(m->input_delay, 8);
+  EXPECT_EQ(m->input_prediction, 12);
+  EXPECT_TRUE(game.logged("set_rollback 1"));
+  EXPECT_TRUE(game.logged("set_input_delay 8"));
+  EXPECT_TRUE(game.logged("set_prediction 12"));
+  EXPECT_TRUE(game.logged("set_mods_complete 1"));
+  EXPECT_LT(game.index_of("set_mods_complete"), game.index_of("start_match"));
+  EXPECT_STREQ(m->netplay_status, "Starting match…");
+
+  // Hand-set delay, rollback off: only the match start; a refusal says so.
+  game.log.clear();
+  m->input_delay_manual = 1;
+  m->input_delay = 6;
+  m->can_start_match = 0;
+  game.plan_missing = 2;
+  game.start_result = 1;
+  np_lobby_play(m);
+  EXPECT_FALSE(game.logged("set_input_delay"));
+  EXPECT_FALSE(game.logged("set_prediction"));
+  EXPECT_TRUE(game.logged("set_mods_complete 0"));
+  EXPECT_STREQ(m->netplay_status,
+               "Could not start lobby (need at least two players, or server rejected start).");
+
+  // A match the game has ready at once starts play.
+  game.start_result = 0;
+  game.match_ready = 1;
+  game.match.ready = 1;
+  np_lobby_play(m);
+  EXPECT_EQ(m->launch_action, 1);
+}
+
+// [joining by address] ---------------------------------------------------
+
+TEST_F(NetplayOps, JoinDirectNeedsAHostAndAPort) {
+  struct Case {
+    const char* host;
+    const char* port;
+    bool want;
+  } cases[] = {{"10.0.0.2", "7777", true}, {"10.0.0.2", "0", false},
+               {"10.0.0.2", "65536", false}, {"10.0.0.2", "80a", false},
+               {"10.0.0.2", "", false},     {"", "7777", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.host) + ":" + c.port);
+    strcpy(m->join_address_text, c.host);
+    strcpy(m->join_port_text, c.port);
+    EXPECT_EQ(np_join_direct_ready(m), c.want);
+  }
+}
+
 TEST(NetplayReport, ReasonOutOfRangeIsHarassment) {
   EXPECT_STREQ(np_report_reason_code(9), "harassment");
   EXPECT_STREQ(np_report_reason_code(-1), "harassment");

@@ -420,4 +420,95 @@ TEST_F(NetplayPages, ReportSendsTheReasonCodeAndNote) {
   EXPECT_STREQ(m->netplay_status, "Report sent to the moderation queue.");
 }
 
+// [frame and footer] -----------------------------------------------------
+
+TEST_F(NetplayPages, SignInPageOffersRetryOnlyAfterTenSeconds) {
+  game->signin = 1;
+  frames([&] { draw_signin_page(m, theme); });
+  EXPECT_TRUE(shows("Waiting for Discord…"));
+  EXPECT_FALSE(shows("Retry Discord Sign In"));
+  np_clock_advance_for_tests(10.5);
+  frames([&] { draw_signin_page(m, theme); });
+  EXPECT_TRUE(shows("Retry Discord Sign In"));
+  game->signin = 2;
+  frames([&] { draw_signin_page(m, theme); }, 1);
+  EXPECT_EQ(m->view, 3);
+  EXPECT_EQ(m->netplay_mode, 2);
+  EXPECT_STREQ(m->netplay_status, "Connecting to lobby server…");
+}
+
+TEST_F(NetplayPages, NameButtonShowsTheNameAsGiven) {
+  frames([&] { draw_netplay_name_button(m, theme); });
+  EXPECT_TRUE(shows("Set player name"));
+  strcpy(m->settings.player_name, "Ace##x###y\n");
+  frames([&] { draw_netplay_name_button(m, theme); });
+  EXPECT_TRUE(shows("Ace##x###y")) << text;
+  ImGuiWindow* w = ImGui::FindWindowByName("##launcher");
+  ImGui::ActivateItemByID(w->GetID("##np_name"));
+  frames([&] { draw_netplay_name_button(m, theme); }, 2);
+  EXPECT_EQ(m->name_modal_open, 1);
+  EXPECT_STREQ(m->netplay_name_edit, m->settings.player_name);
+}
+
+TEST_F(NetplayPages, ServerListFooterWideNarrowAndAutomatch) {
+  const FooterRow wide{0.0f, 600.0f, 900.0f, 620.0f};
+  frames([&] { draw_footer_server_list(m, theme, wide); });
+  // The call-to-action buttons draw their captions as pictures; the plain
+  // buttons are in the log.
+  EXPECT_TRUE(shows("Network Settings"));
+  game->automatch_state = 1;
+  game->queue_seconds = 75;
+  game->automatch_waiting = 3;
+  frames([&] { draw_footer_server_list(m, theme, wide); });
+  EXPECT_TRUE(shows("3 waiting"));
+  m->netplay_mode = 1;
+  frames([&] { draw_footer_server_list(m, theme, wide); });
+  EXPECT_TRUE(shows("Join Direct"));
+  const FooterRow narrow{0.0f, 600.0f, 707.0f, 620.0f};
+  frames([&] { draw_footer_server_list(m, theme, narrow); });
+  EXPECT_TRUE(shows("Actions"));
+  EXPECT_FALSE(shows("Network Settings"));
+}
+
+TEST_F(NetplayPages, LobbyFooterPlayWaitsForPlayers) {
+  game->in_lobby = 1;
+  game->is_host = 1;
+  game->members.resize(1);
+  const FooterRow row{0.0f, 600.0f, 1000.0f, 620.0f};
+  frames([&] { draw_footer_lobby(m, theme, row); });
+  EXPECT_TRUE(shows("Leave Lobby"));
+  EXPECT_TRUE(shows("Settings"));
+  game->is_host = 0;
+  frames([&] { draw_footer_lobby(m, theme, row); });
+  EXPECT_TRUE(shows("Room Info"));
+  EXPECT_TRUE(shows("Waiting for the host to start…"));
+  ImGuiWindow* w = ImGui::FindWindowByName("##launcher");
+  ImGui::ActivateItemByID(w->GetID("Leave Lobby"));
+  frames([&] { draw_footer_lobby(m, theme, row); }, 2);
+  EXPECT_TRUE(game->logged("leave_lobby"));
+  EXPECT_EQ(m->view, 3);
+}
+
+TEST_F(NetplayPages, JoinLobbyWithAPassword) {
+  m->netplay_selected_lobby = 1;  // the locked LAN lobby
+  m->password_prompt_open = 1;
+  strcpy(m->join_password, "secret");
+  game->join_result = -2;
+  frames([&] { draw_join_lobby_modal(m, theme); }, 2);
+  ImGuiWindow* popup = ImGui::FindWindowByName("Join Lobby");
+  ASSERT_NE(popup, nullptr);
+  ImGui::ActivateItemByID(popup->GetID("Join"));
+  frames([&] { draw_join_lobby_modal(m, theme); }, 2);
+  if (!game->logged("join_lobby")) GTEST_SKIP() << "no free guest port: " << m->netplay_status;
+  EXPECT_EQ(game->log[game->index_of("join_lobby")].rfind("join_lobby lan:192.168.1.20:7777 [secret] 0.0.0.0:", 0), 0u);
+  EXPECT_STREQ(m->netplay_status, "Incorrect password.");
+  EXPECT_EQ(m->password_prompt_open, 1);
+  game->join_result = 0;
+  ImGui::ActivateItemByID(popup->GetID("Join"));
+  frames([&] { draw_join_lobby_modal(m, theme); }, 2);
+  EXPECT_EQ(m->password_prompt_open, 0);
+  EXPECT_EQ(m->lobby_is_lan, 1);
+  EXPECT_STREQ(m->lobby_address, "192.168.1.20:7777");
+}
+
 }  // namespace
