@@ -93,10 +93,10 @@ TEST_F(SourcesTest, EntriesOnePerGuidWithGenericNamesAsController) {
 }
 
 TEST_F(SourcesTest, AnotherPlayersPadIsShownButCannotBeChosen) {
-  pads({pad(1, "Left", "gl"), pad(2, "Right", "gr")});
+  pads({pad(1, "Left##x %s", "gl"), pad(2, "Right", "gr")});
   launcher_model_set_source(m(), 1, 2, 2, "Right", "gr");
   list(0);
-  EXPECT_TRUE(shows("Left"));
+  EXPECT_TRUE(shows("Left##x %s")) << "pad names are shown as they are";
   EXPECT_TRUE(shows("Right"));
   press(entry(1));
   EXPECT_EQ(m()->settings.player_source[0], 0) << "held by player 2";

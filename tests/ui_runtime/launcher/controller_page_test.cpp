@@ -205,7 +205,29 @@ TEST_F(PageTest, RenameNeedsANameAndEnterConfirms) {
   EXPECT_FALSE(g_controller_page.psx_rename_open);
 }
 
-// [5] Assist Tools
+// [5] State kept between frames
+
+TEST_F(PageTest, ARunStartsWithNoDialogNoteOrWalkOfTheLastRun) {
+  init("NINTENDO 64");
+  g_controller_page.n64_rename_open = true;
+  snprintf(g_controller_page.n64_rename_buf, sizeof g_controller_page.n64_rename_buf, "old");
+  // A note time from the last run's clock, far ahead of this run's.
+  g_controller_page.n64_saved_until = 1e9;
+  g_controller_page.n64_saved_ok = true;
+  s_automap_i = 3;
+  s_automap_player = 0;
+  controller_pages_reset();
+  EXPECT_FALSE(automap_running());
+  EXPECT_EQ(s_automap_player, -1);
+  pads({pad(1, "Pad", "g64")});
+  launcher_model_set_source(m(), 0, 2, 1, "Pad", "g64");
+  page();
+  EXPECT_FALSE(shows("Input Profile Saved!"));
+  EXPECT_EQ(GImGui->OpenPopupStack.Size, 0);
+  EXPECT_EQ(g_controller_page.n64_rename_buf[0], 0);
+}
+
+// [6] Assist Tools
 
 TEST_F(PageTest, ControllerColumnOfTheShortcuts) {
   struct Case {
