@@ -205,6 +205,27 @@ TEST_F(PageTest, RenameNeedsANameAndEnterConfirms) {
   EXPECT_FALSE(g_controller_page.psx_rename_open);
 }
 
+TEST_F(PageTest, SnesProfileSaveSaysWhetherItWasWritten) {
+  init("SUPER NINTENDO");
+  pads({pad(1, "Pad", "gs")});
+  launcher_model_set_source(m(), 0, 2, 1, "Pad", "gs");
+  page();
+  ImGuiWindow* src = child("cfg_src");
+  ASSERT_TRUE(src);
+  press(id_from(src->ID, {"Save Profile"}));
+  EXPECT_TRUE(shows("Input Profile Saved!")) << text_;
+
+  ASSERT_TRUE(vt::write_file(file("plain"), "x"));
+  const std::string bad = file("plain") + "/config.ini";
+  launcher_binds_load(m(), bad.c_str(), keybinds_.c_str());
+  controller_pages_reset();
+  page();
+  press(id_from(src->ID, {"Save Profile"}));
+  EXPECT_TRUE(shows("Could not save the input profile.")) << text_;
+  EXPECT_FALSE(shows("Input Profile Saved!"));
+  launcher_binds_load(m(), config_.c_str(), keybinds_.c_str());
+}
+
 // [5] State kept between frames
 
 TEST_F(PageTest, ARunStartsWithNoDialogNoteOrWalkOfTheLastRun) {
