@@ -5,16 +5,36 @@
 // offers no slot at all) and hostile (texts filled to the last byte without a
 // NUL and followed by recognisable text, format directives, line breaks,
 // "##" and "###", extreme ints, unknown codes).
-#pragma once
+#ifndef FAKE_NETPLAY_H
+#define FAKE_NETPLAY_H
 
 #include <limits.h>
 #include <string.h>
 
+#include "brenmar_launcher.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* For the C test host: the net-play table of a scenario ("online": a room
+   opens a few frames after the lobby list was asked for and a match is
+   reported settled a little later; "online-modfail": the same with mods that
+   cannot be applied), one per process, every call that changes something
+   printed as "np: <slot> <args>" on standard output; NULL for an unknown
+   name. */
+const RecompLauncherCNetplayCallbacks *fake_netplay_table(const char *scenario);
+/* The mod provider that goes with it (apply_match_mods only). */
+const RecompLauncherCModProvider *fake_netplay_mods(const char *scenario);
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+#include <stdio.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "brenmar_launcher.h"
 
 namespace fake_np {
 
@@ -75,8 +95,17 @@ struct FakeNetplay {
   int enqueue_result = 0;
   int start_result = 0, automatch_waiting = 0, queue_seconds = 0;
 
+  // Printed as "np: <entry>" as well (the test host's log).
+  bool echo = false;
+  // Called on every pump with the number of pumps so far.
+  void (*on_pump)(FakeNetplay* self, int pumps) = nullptr;
+  int pumps = 0;
+
   static FakeNetplay* of(void* u) { return static_cast<FakeNetplay*>(u); }
-  void note(const std::string& s) { log.push_back(s); }
+  void note(const std::string& s) {
+    log.push_back(s);
+    if (echo) printf("np: %s\n", s.c_str());
+  }
   int count(const std::string& prefix) const {
     int n = 0;
     for (const auto& e : log) n += e.compare(0, prefix.size(), prefix) == 0;
@@ -287,7 +316,11 @@ struct FakeNetplay {
     t.connect_lobby_server = [](void* u) { of(u)->note("connect_lobby_server"); };
     t.lobby_server_connected = [](void* u) { return of(u)->connected; };
     t.lobby_server_connecting = [](void* u) { return of(u)->connecting; };
-    t.pump = [](void*) {};
+    t.pump = [](void* u) {
+      auto* g = of(u);
+      ++g->pumps;
+      if (g->on_pump) g->on_pump(g, g->pumps);
+    };
     t.set_player_name = [](void* u, const char* s) { of(u)->note(std::string("set_player_name ") + s); };
     t.request_lobby_list = [](void* u) { of(u)->note("request_lobby_list"); };
     t.lobby_count = [](void* u) { return (int)of(u)->lobbies.size(); };
@@ -550,3 +583,5 @@ struct FakeNetplay {
 };
 
 }  // namespace fake_np
+#endif  // __cplusplus
+#endif  // FAKE_NETPLAY_H

@@ -11,6 +11,8 @@
  *   --no-settings  no settings record
  *   --pads N       attach N virtual game controllers first
  *   --twice        call the launcher twice
+ *   --netplay=NAME the fake game's net-play scenario (fake_netplay.h) as the
+ *                  game's net-play table and, without --mods, its mod provider
  *   --mods=NAME    the fake mod provider's scenario (fake_mods.h) as the
  *                  game's mod provider; its changes print as cb: lines
  *   --assist       the game keeps its bindings in the settings record and
@@ -35,6 +37,7 @@
 
 #include "brenmar_launcher.h"
 #include "fake_mods.h"
+#include "fake_netplay.h"
 
 static const char *g_case = "";
 static int g_assist = 0;
@@ -212,7 +215,7 @@ int main(int argc, char **argv)
     const char *scenario = argv[1];
     int in_game = 0, no_settings = 0, twice = 0, pads = 0;
     long out_size = 1024;
-    const char *rom = NULL, *mods_scenario = NULL;
+    const char *rom = NULL, *mods_scenario = NULL, *netplay_scenario = NULL;
     for (int i = 2; i < argc; i++) {
         if (strcmp(argv[i], "--in-game") == 0)
             in_game = 1;
@@ -230,6 +233,8 @@ int main(int argc, char **argv)
             pads = atoi(argv[++i]);
         else if (strncmp(argv[i], "--mods=", 7) == 0)
             mods_scenario = argv[i] + 7;
+        else if (strncmp(argv[i], "--netplay=", 10) == 0)
+            netplay_scenario = argv[i] + 10;
         else {
             fprintf(stderr, "unknown option %s\n", argv[i]);
             return 64;
@@ -272,6 +277,17 @@ int main(int argc, char **argv)
             fprintf(stderr, "unknown mods scenario %s\n", mods_scenario);
             return 64;
         }
+    }
+
+    if (with_host && netplay_scenario) {
+        host.netplay = fake_netplay_table(netplay_scenario);
+        if (!host.netplay) {
+            fprintf(stderr, "unknown netplay scenario %s\n", netplay_scenario);
+            return 64;
+        }
+        host.netplay_offered = 1;
+        if (!mods_scenario)
+            host.mods = fake_netplay_mods(netplay_scenario);
     }
 
     char *out = malloc(out_size > 0 ? (size_t)out_size : 1);
