@@ -264,6 +264,48 @@ TEST_F(ModsPageTest, TextOptionCommitsWhenLeftAndKeepsLongValues) {
   EXPECT_EQ(std::string(f.packages[0].options[2].rec.value), long_value);
 }
 
+TEST_F(ModsPageTest, OnOffAndChoiceOptionsStoreTheirValues) {
+  Fake& f = use("packages");
+  std::string text = frames(draw_mod_packages, 2);
+  EXPECT_TRUE(has(text, "High")) << "the chosen value's label";
+  const Id detail = base("/##mod_detail_");
+  press(draw_mod_packages, package_option(detail, "texpack", 0, "sharp", "##onoff"));
+  EXPECT_EQ(f.calls("set_package_option"),
+            std::vector<std::string>{"set_package_option texpack sharp false"});
+  press(draw_mod_packages, package_option(detail, "texpack", 1, "detail", "##choice"));
+  ImGuiWindow* popup = window("##Combo_00");
+  ASSERT_NE(popup, nullptr);
+  press(draw_mod_packages, Id{popup->ID}.num(2).str("##entry"));
+  EXPECT_EQ(f.calls("set_package_option").back(), "set_package_option texpack detail raw");
+  // A choice without a label shows its value; an unknown value shows itself.
+  text = frames(draw_mod_packages, 2);
+  EXPECT_TRUE(has(text, "raw"));
+  fake_mods::set(f.packages[0].options[1].rec.value, "ultra");
+  EXPECT_TRUE(has(frames(draw_mod_packages, 2), "ultra"));
+  // A refused store shows the game's reason.
+  f.answer = [](const std::string& call) { return call.rfind("set_package_option", 0) == 0 ? 0 : -1; };
+  press(draw_mod_packages, package_option(detail, "texpack", 0, "sharp", "##onoff"));
+  EXPECT_STREQ(model_->mods_error, "fake says no");
+}
+
+TEST_F(ModsPageTest, EditsInProgressDoNotOutliveTheRun) {
+  Fake& f = use("packages");
+  frames(draw_mod_packages, 2);
+  const Id field = package_option(base("/##mod_detail_"), "texpack", 2, "title", "##text");
+  ImGui::ActivateItemByID(field.v);
+  frame(draw_mod_packages);
+  ImGui::GetIO().AddInputCharactersUTF8("half typed");
+  frame(draw_mod_packages);
+  // The launcher closes mid-edit; the next run has a new context.
+  ImGui::DestroyContext(ctx_);
+  SetUp();
+  model_->mods = &f.table;
+  const std::string text = frames(draw_mod_packages, 2);
+  EXPECT_TRUE(has(text, "Hello")) << text;
+  EXPECT_FALSE(has(text, "half typed"));
+  EXPECT_TRUE(f.calls("set_package_option").empty());
+}
+
 TEST_F(ModsPageTest, InstallGoesThroughTheFilePicker) {
   vt::TempDir tmp;
   picker_test::ZenityStub zenity(tmp.path());
