@@ -250,6 +250,12 @@ TEST_F(ModsPageTest, IntegerOptionClampsAndSnapsOnCommit) {
         << c.typed;
   }
   EXPECT_STREQ(f.packages[0].options[3].rec.value, "10");
+  // The step buttons store at once, on the grid.
+  f.log.clear();
+  press(draw_mod_packages,
+        package_option(base("/##mod_detail_"), "texpack", 3, "scale", "##integer").str("+"));
+  EXPECT_EQ(f.calls("set_package_option"),
+            std::vector<std::string>{"set_package_option texpack scale 15"});
 }
 
 TEST_F(ModsPageTest, TextOptionCommitsWhenLeftAndKeepsLongValues) {
