@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the mods pages' tests with AddressSanitizer and UndefinedBehaviorSanitizer
+# Builds launcher tests (by default the mods pages') with AddressSanitizer and UndefinedBehaviorSanitizer
 # in a tree of their own and runs them once: the pages read records a game
 # fills, so every overread or overflow there must show.
-# Usage: run.sh BUILD_DIR IMGUI_DIR
+# Usage: run.sh BUILD_DIR IMGUI_DIR [TEST...]   (default: the mods pages' tests)
 # Exit 77 (skipped) when this compiler cannot build sanitized programs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +20,7 @@ if ! "$cxx" $flags "$probe/p.cpp" -o "$probe/p" 2>/dev/null; then
 fi
 
 tests=(mods_common_test mods_features_test mods_pages_test)
+if [ $# -gt 2 ]; then tests=("${@:3}"); fi
 cmake -S "$here/../.." -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
   -DVORBEL_IMGUI_DIR="$imgui" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \

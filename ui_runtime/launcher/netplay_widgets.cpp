@@ -124,10 +124,8 @@ void np_player_menu(LauncherModel* m, const LauncherTheme& th, const char* playe
     return;
   }
   const int level = recomp_moderation_level(id);
-  ImGui::BeginDisabled(level == 2);
   if (ImGui::MenuItem("Ignore Player", nullptr, level != 0, level != 2))
     recomp_moderation_set(id, name, level == 0 ? 1 : 0);
-  ImGui::EndDisabled();
   if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
     ImGui::SetTooltip("%s", level == 2 ? "Already blocked, which includes this"
                                        : "Hide their chat. They can still be in your lobby.");
