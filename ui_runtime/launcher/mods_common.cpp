@@ -271,8 +271,8 @@ bool mod_combo_begin(const char* id, const char* preview, float width) {
   const ImVec4 clip(pos.x, pos.y, pos.x + width - h, pos.y + h);
   const char* end = preview + strlen(preview);
   ImGuiContext& g = *ImGui::GetCurrentContext();
-  list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), text_pos,
-                ImGui::GetColorU32(ImGuiCol_Text), preview, end, 0.0f, &clip);
+  list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), text_pos, ImGui::GetColorU32(ImGuiCol_Text),
+                preview, end, 0.0f, &clip);
   if (g.LogEnabled) ImGui::LogRenderedText(&text_pos, preview, end);
   return open;
 }
@@ -361,23 +361,21 @@ void mod_link(const char* caption, const char* url, const LauncherColor& plain) 
 void draw_mod_install_button(LauncherModel* m) {
   const RecompLauncherCModProvider* mods = m ? m->mods : nullptr;
   if (!mods) return;
-  const char* ext = mods->package_extension && mods->package_extension[0]
-                        ? mods->package_extension
-                        : ".lunmod";
+  const char* ext =
+      mods->package_extension && mods->package_extension[0] ? mods->package_extension : ".lunmod";
   const char* desc = mods->package_filter_description && mods->package_filter_description[0]
                          ? mods->package_filter_description
                          : "Lunari mod package (.lunmod)";
   const std::string caption = std::string(tr("Install")) + " " + ext;
   if (!mod_button("##mod_install", caption.c_str())) return;
-  ui_pick_file(m, tr("Install Mod Package"), {std::string("*") + ext}, desc,
-               [m](const char* path) {
-                 if (!path) return;  // cancelled: nothing changes
-                 const RecompLauncherCModProvider* p = m->mods;
-                 if (p && p->install_package && p->install_package(p->user, path))
-                   mod_set_message(m, tr("Package installed. Changes apply when you press PLAY."));
-                 else
-                   mod_note_error(m);
-               });
+  ui_pick_file(m, tr("Install Mod Package"), {std::string("*") + ext}, desc, [m](const char* path) {
+    if (!path) return;  // cancelled: nothing changes
+    const RecompLauncherCModProvider* p = m->mods;
+    if (p && p->install_package && p->install_package(p->user, path))
+      mod_set_message(m, tr("Package installed. Changes apply when you press PLAY."));
+    else
+      mod_note_error(m);
+  });
 }
 
 bool mod_contains_folded(const char* haystack, const char* needle) {
@@ -445,7 +443,8 @@ void draw_linkified_mod_author(const char* text, const RecompLauncherCModAuthorL
   mod_text_colored(th.text_dim, tr("by: "));
   // Every piece but the last ends before a byte of the text.
   std::vector<ModAuthorPiece> pieces(strlen(text) * 2 + 2);
-  const int n = mod_author_pieces(text, links, count, pieces.data(), static_cast<int>(pieces.size()));
+  const int n =
+      mod_author_pieces(text, links, count, pieces.data(), static_cast<int>(pieces.size()));
   ImGui::PushID("##author");
   for (int i = 0; i < n; ++i) {
     const ModAuthorPiece& p = pieces[i];
@@ -572,7 +571,8 @@ int64_t mod_integer_parse(const RecompLauncherCModOption& o, const char* text) {
     char* end = nullptr;
     const long long parsed = strtoll(text, &end, 10);
     // Blanks are not part of a number here, though strtoll skips them.
-    if (errno == ERANGE || end == text || *end != 0 || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r'))
+    if (errno == ERANGE || end == text || *end != 0 || text[0] == ' ' ||
+        (text[0] >= '\t' && text[0] <= '\r'))
       v = lo;
     else
       v = parsed;
@@ -616,10 +616,18 @@ bool draw_mod_option_widget(const RecompLauncherCModOption& option, char* value,
                             ModChoiceFetch fetch, void* user) {
   bool changed = false;
   switch (option.kind) {
-    case 0: changed = draw_mod_onoff_option(option, value); break;
-    case 1: changed = draw_mod_choice_option(option, value, fetch, user); break;
-    case 3: changed = draw_mod_text_option(option, value); break;
-    default: changed = draw_mod_integer_option(option, value); break;
+    case 0:
+      changed = draw_mod_onoff_option(option, value);
+      break;
+    case 1:
+      changed = draw_mod_choice_option(option, value, fetch, user);
+      break;
+    case 3:
+      changed = draw_mod_text_option(option, value);
+      break;
+    default:
+      changed = draw_mod_integer_option(option, value);
+      break;
   }
   mod_item_tooltip(option.description);
   return changed;

@@ -62,8 +62,8 @@ bool mod_feature_text_matches(const char* query, const RecompLauncherCModFeature
   if (!query || !query[0]) return true;
   auto field = [](const char* text, size_t size) { return std::string(text, strnlen(text, size)); };
   std::string hay = field(f.name, sizeof f.name) + " " + field(f.key, sizeof f.key) + " " +
-                    field(f.group, sizeof f.group) + " " + field(f.authors, sizeof f.authors) + " " +
-                    field(f.description, sizeof f.description) + " " +
+                    field(f.group, sizeof f.group) + " " + field(f.authors, sizeof f.authors) +
+                    " " + field(f.description, sizeof f.description) + " " +
                     field(f.package_name, sizeof f.package_name) + " " +
                     field(f.package_id, sizeof f.package_id) + " " + field(f.note, sizeof f.note);
   if (const Maturity* mt = maturity_of(f.maturity)) hay += std::string(" ") + tr(mt->word);
@@ -184,7 +184,8 @@ void draw_list_item(LauncherModel* m, const LauncherTheme& th, const ModFeatureL
     }
     ImGui::SameLine();
   }
-  std::string caption = std::string(f.name) + "\n" + (f.package_name[0] ? f.package_name : f.package_id);
+  std::string caption =
+      std::string(f.name) + "\n" + (f.package_name[0] ? f.package_name : f.package_id);
   if (f.package_version[0]) caption += std::string("  ") + f.package_version;
   if (mod_selectable("##feature", caption.c_str(), item.index == m->mod_feature_selected,
                      ImVec2(0.0f, 44.0f)))
@@ -245,8 +246,8 @@ void store_file(LauncherModel* m, const std::string& package_id, const std::stri
                 const std::string& file_key, const std::string& label, const char* path) {
   const RecompLauncherCModProvider* mods = m->mods;
   if (mods && mods->set_feature_file &&
-      mods->set_feature_file(mods->user, package_id.c_str(), feature_key.c_str(),
-                             file_key.c_str(), path)) {
+      mods->set_feature_file(mods->user, package_id.c_str(), feature_key.c_str(), file_key.c_str(),
+                             path)) {
     mod_set_message(m, mod_format(path[0] ? tr("%s verified. Changes apply on PLAY.")
                                           : tr("%s selection cleared. Changes apply on PLAY."),
                                   label.c_str())
@@ -288,7 +289,8 @@ void draw_file_slot(LauncherModel* m, const LauncherTheme& th, const RecompLaunc
   }
   if (!file.required && file.path[0]) {
     ImGui::SameLine();
-    if (ImGui::Button(tr("Clear selection"))) store_file(m, f.package_id, f.key, file.key, file.label, "");
+    if (ImGui::Button(tr("Clear selection")))
+      store_file(m, f.package_id, f.key, file.key, file.label, "");
   }
   ImGui::PopID();
 }
@@ -339,8 +341,8 @@ void draw_checks(LauncherModel* m, const LauncherTheme& th, const RecompLauncher
     if (c.resource[0])
       mod_text_wrapped(th.text_dim, mod_format(tr("Resource: %s"), c.resource).c_str());
     if (c.involved_other[0]) {
-      const std::string involved = std::string(c.involved) + (c.involved[0] ? " / " : "") +
-                                   c.involved_other;
+      const std::string involved =
+          std::string(c.involved) + (c.involved[0] ? " / " : "") + c.involved_other;
       mod_text_wrapped(th.text_dim, mod_format(tr("Also involved: %s"), involved.c_str()).c_str());
     }
     ImGui::PopID();
@@ -388,7 +390,8 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, int listed) {
     ImGui::SameLine();
     mod_text_colored(th.text_dim, f.group);
   }
-  std::string from = std::string(tr("From")) + " " + (f.package_name[0] ? f.package_name : f.package_id);
+  std::string from =
+      std::string(tr("From")) + " " + (f.package_name[0] ? f.package_name : f.package_id);
   if (f.package_version[0]) from += std::string(" ") + f.package_version;
   mod_text_colored(th.text_dim, from.c_str());
   if (f.authors[0]) draw_linkified_mod_author(f.authors, f.author_links, f.author_link_count, th);
@@ -411,11 +414,11 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, int listed) {
     ImGui::Separator();
     ImGui::Spacing();
     mod_text_colored(th.accent, tr("3D camera controls"));
-    mod_text_wrapped(th.text,
-                     tr(f.enabled ? "This mod adds live camera input. Review the current right-stick "
-                                    "and keyboard bindings before playing."
-                                  : "Enable this feature to expose its camera bindings on the "
-                                    "Controller page."));
+    mod_text_wrapped(
+        th.text, tr(f.enabled ? "This mod adds live camera input. Review the current right-stick "
+                                "and keyboard bindings before playing."
+                              : "Enable this feature to expose its camera bindings on the "
+                                "Controller page."));
     if (f.enabled && ImGui::Button(tr("Review Camera Bindings"))) launcher_model_open_config(m, 0);
     ImGui::Spacing();
   }

@@ -81,8 +81,8 @@ bool package_choice_at(void* user, int index, RecompLauncherCModChoice* out) {
 bool option_matches(const char* query, const RecompLauncherCModPackage& p,
                     const RecompLauncherCModOption& o) {
   if (!query || !query[0]) return true;
-  std::string hay = std::string(o.label) + " " + p.id + " " + p.authors + " " + o.description +
-                    " " + o.group;
+  std::string hay =
+      std::string(o.label) + " " + p.id + " " + p.authors + " " + o.description + " " + o.group;
   return mod_contains_folded(hay.c_str(), query);
 }
 
@@ -135,7 +135,8 @@ void draw_version_combo(LauncherModel* m, const RecompLauncherCModPackage& p) {
   ImGui::SameLine();
   const bool open = mod_combo_begin("##mod_version", p.version, 170.0f);
   if (!open) {
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tr("Select an installed version (rollback)"));
+    if (ImGui::IsItemHovered())
+      ImGui::SetTooltip("%s", tr("Select an installed version (rollback)"));
     return;
   }
   RecompLauncherCModVersion v;

@@ -78,7 +78,8 @@ int package_option_at(void *user, const RecompLauncherCModPackage *p, unsigned i
   Fake *f = of(user);
   Package *q = find_package(f, p);
   const bool ok = q && index < q->options.size();
-  if (!decide(f, "package_option_at " + text(p->id) + " " + std::to_string(index), ok, false) || !ok)
+  if (!decide(f, "package_option_at " + text(p->id) + " " + std::to_string(index), ok, false) ||
+      !ok)
     return 0;
   memcpy(out, &q->options[index].rec, sizeof *out);
   return 1;
@@ -91,8 +92,11 @@ int package_option_choice_at(void *user, const RecompLauncherCModPackage *p,
   Package *q = find_package(f, p);
   Option *opt = q ? find_option(q->options, o) : nullptr;
   const bool ok = opt && index < opt->choices.size();
-  if (!decide(f, "package_option_choice_at " + text(p->id) + " " + text(o->key) + " " +
-                     std::to_string(index), ok, false) || !ok)
+  if (!decide(f,
+              "package_option_choice_at " + text(p->id) + " " + text(o->key) + " " +
+                  std::to_string(index),
+              ok, false) ||
+      !ok)
     return 0;
   memcpy(out, &opt->choices[index], sizeof *out);
   return 1;
@@ -110,7 +114,8 @@ int package_version_at(void *user, const RecompLauncherCModPackage *p, unsigned 
   Fake *f = of(user);
   Package *q = find_package(f, p);
   const bool ok = q && index < q->versions.size();
-  if (!decide(f, "package_version_at " + text(p->id) + " " + std::to_string(index), ok, false) || !ok)
+  if (!decide(f, "package_version_at " + text(p->id) + " " + std::to_string(index), ok, false) ||
+      !ok)
     return 0;
   memcpy(out, &q->versions[index], sizeof *out);
   return 1;
@@ -136,7 +141,8 @@ int set_package_enabled(void *user, const RecompLauncherCModPackage *p, int enab
   Fake *f = of(user);
   Package *q = find_package(f, p);
   if (!decide(f, "set_package_enabled " + text(p->id) + " " + std::to_string(enabled), q != nullptr,
-              true) || !q)
+              true) ||
+      !q)
     return 0;
   q->rec.enabled = enabled;
   return 1;
@@ -146,7 +152,8 @@ int select_package_version(void *user, const RecompLauncherCModPackage *p,
                            const RecompLauncherCModVersion *v) {
   Fake *f = of(user);
   Package *q = find_package(f, p);
-  if (!decide(f, "select_package_version " + text(p->id) + " " + text(v->text), q != nullptr, true) ||
+  if (!decide(f, "select_package_version " + text(p->id) + " " + text(v->text), q != nullptr,
+              true) ||
       !q)
     return 0;
   for (RecompLauncherCModVersion &w : q->versions) w.current = text(w.text) == text(v->text);
@@ -160,7 +167,8 @@ int set_package_option(void *user, const RecompLauncherCModPackage *p,
   Package *q = find_package(f, p);
   Option *opt = q ? find_option(q->options, o) : nullptr;
   if (!decide(f, "set_package_option " + text(p->id) + " " + text(o->key) + " " + value,
-              opt != nullptr, true) || !opt)
+              opt != nullptr, true) ||
+      !opt)
     return 0;
   set(opt->rec.value, value);
   return 1;
@@ -191,22 +199,28 @@ int feature_option_at(void *user, const char *package_id, const RecompLauncherCM
   Fake *f = of(user);
   Feature *q = find_feature(f, package_id, r);
   const bool ok = q && index < q->options.size();
-  if (!decide(f, std::string("feature_option_at ") + package_id + " " + text(r->key) + " " +
-                     std::to_string(index), ok, false) || !ok)
+  if (!decide(f,
+              std::string("feature_option_at ") + package_id + " " + text(r->key) + " " +
+                  std::to_string(index),
+              ok, false) ||
+      !ok)
     return 0;
   memcpy(out, &q->options[index].rec, sizeof *out);
   return 1;
 }
 
-int feature_option_choice_at(void *user, const char *package_id,
-                             const RecompLauncherCModFeature *r, const RecompLauncherCModOption *o,
-                             unsigned index, RecompLauncherCModChoice *out) {
+int feature_option_choice_at(void *user, const char *package_id, const RecompLauncherCModFeature *r,
+                             const RecompLauncherCModOption *o, unsigned index,
+                             RecompLauncherCModChoice *out) {
   Fake *f = of(user);
   Feature *q = find_feature(f, package_id, r);
   Option *opt = q ? find_option(q->options, o) : nullptr;
   const bool ok = opt && index < opt->choices.size();
-  if (!decide(f, std::string("feature_option_choice_at ") + package_id + " " + text(r->key) + " " +
-                     text(o->key) + " " + std::to_string(index), ok, false) || !ok)
+  if (!decide(f,
+              std::string("feature_option_choice_at ") + package_id + " " + text(r->key) + " " +
+                  text(o->key) + " " + std::to_string(index),
+              ok, false) ||
+      !ok)
     return 0;
   memcpy(out, &opt->choices[index], sizeof *out);
   return 1;
@@ -216,8 +230,11 @@ int set_feature_enabled(void *user, const char *package_id, const RecompLauncher
                         int enabled) {
   Fake *f = of(user);
   Feature *q = find_feature(f, package_id, r);
-  if (!decide(f, std::string("set_feature_enabled ") + package_id + " " + text(r->key) + " " +
-                     std::to_string(enabled), q != nullptr, true) || !q)
+  if (!decide(f,
+              std::string("set_feature_enabled ") + package_id + " " + text(r->key) + " " +
+                  std::to_string(enabled),
+              q != nullptr, true) ||
+      !q)
     return 0;
   q->rec.enabled = enabled;
   return 1;
@@ -228,8 +245,11 @@ int set_feature_option(void *user, const char *package_id, const RecompLauncherC
   Fake *f = of(user);
   Feature *q = find_feature(f, package_id, r);
   Option *opt = q ? find_option(q->options, o) : nullptr;
-  if (!decide(f, std::string("set_feature_option ") + package_id + " " + text(r->key) + " " +
-                     text(o->key) + " " + value, opt != nullptr, true) || !opt)
+  if (!decide(f,
+              std::string("set_feature_option ") + package_id + " " + text(r->key) + " " +
+                  text(o->key) + " " + value,
+              opt != nullptr, true) ||
+      !opt)
     return 0;
   set(opt->rec.value, value);
   return 1;
@@ -247,8 +267,11 @@ int feature_check_at(void *user, const char *package_id, const RecompLauncherCMo
   Fake *f = of(user);
   Feature *q = find_feature(f, package_id, r);
   const bool ok = q && index < q->checks.size();
-  if (!decide(f, std::string("feature_check_at ") + package_id + " " + text(r->key) + " " +
-                     std::to_string(index), ok, false) || !ok)
+  if (!decide(f,
+              std::string("feature_check_at ") + package_id + " " + text(r->key) + " " +
+                  std::to_string(index),
+              ok, false) ||
+      !ok)
     return 0;
   memcpy(out, &q->checks[index], sizeof *out);
   return 1;
@@ -266,8 +289,11 @@ int feature_file_at(void *user, const char *package_id, const RecompLauncherCMod
   Fake *f = of(user);
   Feature *q = find_feature(f, package_id, r);
   const bool ok = q && index < q->files.size();
-  if (!decide(f, std::string("feature_file_at ") + package_id + " " + text(r->key) + " " +
-                     std::to_string(index), ok, false) || !ok)
+  if (!decide(f,
+              std::string("feature_file_at ") + package_id + " " + text(r->key) + " " +
+                  std::to_string(index),
+              ok, false) ||
+      !ok)
     return 0;
   memcpy(out, &q->files[index], sizeof *out);
   return 1;
@@ -281,8 +307,11 @@ int set_feature_file(void *user, const char *package_id, const char *feature_key
   if (q)
     for (RecompLauncherCModFile &x : q->files)
       if (text(x.key) == std::string(file_key)) slot = &x;
-  if (!decide(f, std::string("set_feature_file ") + package_id + " " + feature_key + " " +
-                     file_key + " [" + path + "]", slot != nullptr, true) || !slot)
+  if (!decide(f,
+              std::string("set_feature_file ") + package_id + " " + feature_key + " " + file_key +
+                  " [" + path + "]",
+              slot != nullptr, true) ||
+      !slot)
     return 0;
   set(slot->path, path);
   slot->verified = path[0] != 0;
@@ -352,8 +381,7 @@ void packages_scenario(Fake *f) {
   a.rec.enabled = 1;
   a.rec.removable = 1;
   a.options = {option("sharp", "Sharpen", 0, "true"), choices("detail", "Detail", "high"),
-               option("title", "Title", 3, "Hello"),
-               integer("scale", "Scale", 10, 100, 5, "50")};
+               option("title", "Title", 3, "Hello"), integer("scale", "Scale", 10, 100, 5, "50")};
   set(a.options[1].rec.group, "Look");
   a.rec.option_count = (int)a.options.size();
   a.versions = {version("2.1", true), version("2.0", false), version("1.0", false)};
@@ -455,8 +483,11 @@ void hostile_scenario(Fake *f) {
 
   Package b = package("##pid", "%n%s%s%n", "###v");
   set(b.rec.authors, "Ann ##x Bob -x Eve Dan");
-  const char *urls[][2] = {{"Ann", "file:///etc/passwd"}, {"Bob", "javascript:x"},
-                           {"-x", "-x"}, {"Eve", "http://a\nb"}, {"Dan", "https://dan.example/"}};
+  const char *urls[][2] = {{"Ann", "file:///etc/passwd"},
+                           {"Bob", "javascript:x"},
+                           {"-x", "-x"},
+                           {"Eve", "http://a\nb"},
+                           {"Dan", "https://dan.example/"}};
   for (int i = 0; i < 5; ++i) {
     set(b.rec.author_links[i].name, urls[i][0]);
     set(b.rec.author_links[i].url, urls[i][1]);

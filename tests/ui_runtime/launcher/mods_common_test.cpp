@@ -1,6 +1,8 @@
 // The mods pages' rules without a window: search, integer values, the
 // author line, which links open, the message line and records the game
 // fills badly.
+#include "launcher/mods_common.h"
+
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <stdint.h>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "fake_mods.h"
-#include "launcher/mods_common.h"
 #include "launcher/opener.h"
 #include "recompui_services.h"
 
@@ -28,10 +29,16 @@ TEST(ModSearch, OneSubstringWithAsciiCaseFolded) {
     const char* query;
     bool match;
   } cases[] = {
-      {"", true},           {"tex", true},          {"TEX", true},
-      {"texture pack", true}, {"pack texture", false}, {"hdpack ann", true},
-      {"pack hdpack", true},  {"\xC3\xA9t\xC3\xA9", false /* only ASCII folds */},
-      {"\xC3\x89t\xC3\xA9", true}, {"zzz", false},
+      {"", true},
+      {"tex", true},
+      {"TEX", true},
+      {"texture pack", true},
+      {"pack texture", false},
+      {"hdpack ann", true},
+      {"pack hdpack", true},
+      {"\xC3\xA9t\xC3\xA9", false /* only ASCII folds */},
+      {"\xC3\x89t\xC3\xA9", true},
+      {"zzz", false},
   };
   for (const Case& c : cases) EXPECT_EQ(mod_text_matches(c.query, p.rec), c.match) << c.query;
   EXPECT_TRUE(mod_text_matches(nullptr, p.rec));
@@ -59,9 +66,14 @@ TEST(ModIntegerOption, ValueTextIsReadIntoTheRange) {
     const char* text;
     int64_t want;
   } cases[] = {
-      {10, 100, "abc", 10},       {10, 100, "42", 42},        {10, 100, "1000", 100},
-      {10, 100, "", 10},          {-5, 5, "", 0},             {10, 100, "42x", 10},
-      {10, 100, " 42", 10},       {-5, 5, "-3", -3},
+      {10, 100, "abc", 10},
+      {10, 100, "42", 42},
+      {10, 100, "1000", 100},
+      {10, 100, "", 10},
+      {-5, 5, "", 0},
+      {10, 100, "42x", 10},
+      {10, 100, " 42", 10},
+      {-5, 5, "-3", -3},
       {0, INT64_MAX, "99999999999999999999", 0},  // 20 digits overflow: min
       {INT64_MIN, INT64_MAX, "-9223372036854775808", INT64_MIN},
       {INT64_MIN, INT64_MAX, "9223372036854775807", INT64_MAX},
@@ -80,10 +92,10 @@ TEST(ModIntegerOption, StoredValueIsClampedThenSnappedFromMin) {
       {10, 100, 5, 42, 40},
       {10, 100, 5, 1000, 100},
       {1, 100, 4, 8, 5},
-      {1, 100, 0, 8, 8},    // no step: 1
-      {1, 100, -4, 8, 8},   // negative step: 1
+      {1, 100, 0, 8, 8},   // no step: 1
+      {1, 100, -4, 8, 8},  // negative step: 1
       {0, 10, 3, -7, 0},
-      {50, 10, 3, 70, 50},  // max below min
+      {50, 10, 3, 70, 50},                              // max below min
       {INT64_MIN, INT64_MAX, 3, INT64_MAX, INT64_MAX},  // 2^64 - 1 is a multiple of 3
       {INT64_MIN, INT64_MAX, 3, INT64_MIN, INT64_MIN},
       {INT64_MIN, INT64_MAX, 3, 0, -2},  // 2^63 is 2 more than a multiple of 3
@@ -138,10 +150,18 @@ TEST(ModLinks, OnlyPlainWebAddressesOpen) {
     const char* url;
     int opens;
   } cases[] = {
-      {"https://example.org/mod", 1}, {"HTTP://EXAMPLE.ORG", 1}, {"http://a", 1},
-      {"file:///etc/passwd", 0},      {"javascript:x", 0},       {"-x", 0},
-      {"http://a\nb", 0},             {"https://a b", 0},        {"/home/user/mod", 0},
-      {"", 0},                        {"ftp://example.org", 0},  {"http:/x", 0},
+      {"https://example.org/mod", 1},
+      {"HTTP://EXAMPLE.ORG", 1},
+      {"http://a", 1},
+      {"file:///etc/passwd", 0},
+      {"javascript:x", 0},
+      {"-x", 0},
+      {"http://a\nb", 0},
+      {"https://a b", 0},
+      {"/home/user/mod", 0},
+      {"", 0},
+      {"ftp://example.org", 0},
+      {"http:/x", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(launcher_url_openable(c.url), c.opens) << c.url;
   EXPECT_EQ(launcher_url_openable(nullptr), 0);

@@ -51,11 +51,20 @@ TEST_F(ModFeaturesTest, SearchCoversTheTextsAndTheMaturityWord) {
     int maturity;
     bool match;
   } cases[] = {
-      {"", 0, true},         {"WIDE", 0, true},       {"widefix", 0, true},
-      {"visual pack", 0, true}, {"16:9", 0, true},    {"pkg", 0, true},
-      {"exp", 0, false},     {"exp", 1, true},        {"EXPERIMENTAL", 1, true},
-      {"developer", 2, true}, {"developer", 1, false}, {"exp", 7, false},
-      {"widefix visual", 0, true}, {"visual widefix", 0, false},
+      {"", 0, true},
+      {"WIDE", 0, true},
+      {"widefix", 0, true},
+      {"visual pack", 0, true},
+      {"16:9", 0, true},
+      {"pkg", 0, true},
+      {"exp", 0, false},
+      {"exp", 1, true},
+      {"EXPERIMENTAL", 1, true},
+      {"developer", 2, true},
+      {"developer", 1, false},
+      {"exp", 7, false},
+      {"widefix visual", 0, true},
+      {"visual widefix", 0, false},
   };
   for (const Case& c : cases) {
     f.rec.maturity = c.maturity;
@@ -88,13 +97,12 @@ TEST_F(ModFeaturesTest, SelectionIsCorrected) {
     int concealed;  // index of a concealed feature that is off, or -1
     int want;
   } cases[] = {
-      {7, "", -1, 4},      // past the end: the last one
-      {2, "", -1, 2},      // listed: stays
-      {2, "", 2, 0},       // hidden: the first item in order
-      {2, "k4", -1, 2},    // searched away but listed: stays
-      {2, "k4", 2, 4},     // hidden and searched away: the first item
-      {-3, "", -1, 0},
-      {2, "zzz", 2, 0},    // no item at all: the first listed
+      {7, "", -1, 4},                      // past the end: the last one
+      {2, "", -1, 2},                      // listed: stays
+      {2, "", 2, 0},                       // hidden: the first item in order
+      {2, "k4", -1, 2},                    // searched away but listed: stays
+      {2, "k4", 2, 4},                     // hidden and searched away: the first item
+      {-3, "", -1, 0},  {2, "zzz", 2, 0},  // no item at all: the first listed
   };
   for (const Case& c : cases) {
     for (fake_mods::Feature& f : fake_->features) f.rec.concealed = 0;
@@ -136,9 +144,10 @@ TEST_F(ModFeaturesTest, BulkSwitchUndoesNewestFirstAndKeepsTheReason) {
     return -1;
   };
   set_all_mod_features(model_.get(), false);
-  EXPECT_EQ(fake_->calls("set_feature_enabled"),
-            (std::vector<std::string>{"set_feature_enabled p one 0", "set_feature_enabled p three 0",
-                                      "set_feature_enabled p one 1"}));
+  EXPECT_EQ(
+      fake_->calls("set_feature_enabled"),
+      (std::vector<std::string>{"set_feature_enabled p one 0", "set_feature_enabled p three 0",
+                                "set_feature_enabled p one 1"}));
   EXPECT_STREQ(model_->mods_error, "three is stuck");
   EXPECT_EQ(fake_->features[0].rec.enabled, 1);
   EXPECT_EQ(fake_->features[1].rec.enabled, 1);

@@ -221,7 +221,8 @@ TEST_F(ModsPageTest, EnabledCheckboxAndRefusal) {
   Fake& f = use("packages");
   frames(draw_mod_packages, 2);
   press(draw_mod_packages, base("/##mod_detail_").str("Enabled"));
-  EXPECT_EQ(f.calls("set_package_enabled"), std::vector<std::string>{"set_package_enabled texpack 0"});
+  EXPECT_EQ(f.calls("set_package_enabled"),
+            std::vector<std::string>{"set_package_enabled texpack 0"});
   f.table.set_package_enabled = nullptr;
   press(draw_mod_packages, base("/##mod_detail_").str("Enabled"));
   EXPECT_STREQ(model_->mods_error, "fake says no");
@@ -243,8 +244,8 @@ TEST_F(ModsPageTest, IntegerOptionClampsAndSnapsOnCommit) {
   } cases[] = {{"42", "40"}, {"1000", "100"}, {"-5", "10"}};
   for (const Case& c : cases) {
     f.log.clear();
-    type(draw_mod_packages, package_option(base("/##mod_detail_"), "texpack", 3, "scale", "##integer"),
-         c.typed);
+    type(draw_mod_packages,
+         package_option(base("/##mod_detail_"), "texpack", 3, "scale", "##integer"), c.typed);
     EXPECT_EQ(f.calls("set_package_option"),
               std::vector<std::string>{std::string("set_package_option texpack scale ") + c.stored})
         << c.typed;
@@ -289,7 +290,9 @@ TEST_F(ModsPageTest, OnOffAndChoiceOptionsStoreTheirValues) {
   fake_mods::set(f.packages[0].options[1].rec.value, "ultra");
   EXPECT_TRUE(has(frames(draw_mod_packages, 2), "ultra"));
   // A refused store shows the game's reason.
-  f.answer = [](const std::string& call) { return call.rfind("set_package_option", 0) == 0 ? 0 : -1; };
+  f.answer = [](const std::string& call) {
+    return call.rfind("set_package_option", 0) == 0 ? 0 : -1;
+  };
   press(draw_mod_packages, package_option(detail, "texpack", 0, "sharp", "##onoff"));
   EXPECT_STREQ(model_->mods_error, "fake says no");
 }
@@ -391,15 +394,18 @@ TEST_F(ModsPageTest, LinksOpenOnlyWebAddresses) {
   use("hostile");
   model_->mod_package_selected = 1;
   text = frames(draw_mod_packages, 2);
-  for (const char* piece : {"Ann", " ##x ", "Bob", "-x", "Eve", "Dan"}) EXPECT_TRUE(has(text, piece)) << piece;
+  for (const char* piece : {"Ann", " ##x ", "Bob", "-x", "Eve", "Dan"})
+    EXPECT_TRUE(has(text, piece)) << piece;
   EXPECT_TRUE(has(text, "##src"));
   const Id hostile = base("/##mod_detail_");
   const char* names[] = {"Ann", " ##x ", "Bob", " ", "-x", " ", "Eve", " "};
-  for (int i = 0; i < 8; ++i) press(draw_mod_packages, hostile.str("##author").num(i).text(names[i]));
+  for (int i = 0; i < 8; ++i)
+    press(draw_mod_packages, hostile.str("##author").num(i).text(names[i]));
   press(draw_mod_packages, hostile.str("##source").text("##src"));
   press(draw_mod_packages, hostile.str("##author").num(8).text("Dan"));
-  EXPECT_EQ(opener.wait(4), "[https://ann.example/]\n[https://bob.example/]\n"
-                            "[https://example.org/texpack]\n[https://dan.example/]\n");
+  EXPECT_EQ(opener.wait(4),
+            "[https://ann.example/]\n[https://bob.example/]\n"
+            "[https://example.org/texpack]\n[https://dan.example/]\n");
 }
 
 // [features page]
@@ -454,8 +460,10 @@ TEST_F(ModsPageTest, FileSlotsButtonsAndClear) {
   std::string joined;
   for (const std::string& a : zenity.argv(1)) joined += a + "|";
   EXPECT_TRUE(has(joined, "Camera data|")) << joined;
-  EXPECT_TRUE(has(joined, "Camera data files | *.bin *.BIN *.dat *.DAT|")) << "empty pieces dropped";
-  EXPECT_EQ(f.calls("set_feature_file").back(), "set_feature_file texpack camera bios [/data/cam.bin]");
+  EXPECT_TRUE(has(joined, "Camera data files | *.bin *.BIN *.dat *.DAT|"))
+      << "empty pieces dropped";
+  EXPECT_EQ(f.calls("set_feature_file").back(),
+            "set_feature_file texpack camera bios [/data/cam.bin]");
   EXPECT_STREQ(model_->mods_error, "Camera data verified. Changes apply on PLAY.");
 
   // The folder slot, now empty, asks for a folder titled with its label.
@@ -494,7 +502,9 @@ TEST_F(ModsPageTest, FeatureCheckboxAndCameraButton) {
   press(draw_mod_features, list.text("texpack").text("wide").str("##enabled"));
   EXPECT_EQ(f.calls("set_feature_enabled"),
             std::vector<std::string>{"set_feature_enabled texpack wide 0"});
-  f.answer = [](const std::string& call) { return call.rfind("set_feature_enabled", 0) == 0 ? 0 : -1; };
+  f.answer = [](const std::string& call) {
+    return call.rfind("set_feature_enabled", 0) == 0 ? 0 : -1;
+  };
   press(draw_mod_features, list.text("texpack").text("wide").str("##enabled"));
   EXPECT_STREQ(model_->mods_error, "fake says no");
 }

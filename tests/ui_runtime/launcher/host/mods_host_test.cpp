@@ -26,7 +26,8 @@ TEST(LauncherModsHost, FeaturesPageIsDrawnInTheThemeColours) {
   EXPECT_GT(count_near(png, kBodyTop, png.h, rgb(th.link), 16), 40);
   EXPECT_GT(count_near(png, kBodyTop, png.h, rgb(th.text_dim), 16), 40);
   int distinct_rows = 0;
-  for (int y = kBodyTop; y + 1 < png.h; y += 4) distinct_rows += !near(png.at(40, y), png.at(400, y), 6);
+  for (int y = kBodyTop; y + 1 < png.h; y += 4)
+    distinct_rows += !near(png.at(40, y), png.at(400, y), 6);
   EXPECT_GT(distinct_rows, 5) << "the page is not blank";
 }
 
