@@ -15,6 +15,11 @@
  *                  game's net-play table and, without --mods, its mod provider
  *   --mods=NAME    the fake mod provider's scenario (fake_mods.h) as the
  *                  game's mod provider; its changes print as cb: lines
+ *   --setup        the setup wizard is forced open
+ *   --setup-generate  as --setup, and the game generates its build from the
+ *                  current disc: a prepare job writing prepared.cue, then a
+ *                  rebuild writing Game-v2 (in the working folder), then a
+ *                  relaunch into it; each job prints a cb: line
  *   --assist       the game keeps its bindings in the settings record and
  *                  offers one assist shortcut
  *
@@ -120,6 +125,52 @@ static const char *mod_last_error(void *user)
     return "";
 }
 
+/* [setup jobs] */
+
+static int g_setup = 0; /* 1 wizard forced, 2 and the generate-rebuild-relaunch chain */
+
+/* Writes path with one line of text; 1 when written. */
+static int write_line(const char *path, const char *text)
+{
+    FILE *f = fopen(path, "w");
+    if (!f)
+        return 0;
+    fprintf(f, "%s\n", text);
+    return fclose(f) == 0;
+}
+
+static int job_prepare(const char *in, char *out, size_t out_size, char *err, size_t err_size,
+                       LauncherProgressFn progress, void *job)
+{
+    (void)err;
+    (void)err_size;
+    printf("cb:prepare [%s]\n", in ? in : "(null)");
+    fflush(stdout);
+    if (progress)
+        progress(job, 0.5f, "Preparing");
+    char cwd[3800];
+    if (!getcwd(cwd, sizeof cwd))
+        return 0;
+    snprintf(out, out_size, "%s/prepared.cue", cwd);
+    return write_line(out, "FILE \"prepared.bin\" BINARY");
+}
+
+static int job_rebuild(const char *in, char *out, size_t out_size, char *err, size_t err_size,
+                       LauncherProgressFn progress, void *job)
+{
+    (void)err;
+    (void)err_size;
+    (void)progress;
+    (void)job;
+    printf("cb:rebuild [%s]\n", in ? in : "(null)");
+    fflush(stdout);
+    char cwd[3800];
+    if (!getcwd(cwd, sizeof cwd))
+        return 0;
+    snprintf(out, out_size, "%s/Game-v2", cwd);
+    return write_line(out, "#!/bin/sh");
+}
+
 /* [host records] */
 
 static char g_settings_path[4096];
@@ -160,6 +211,19 @@ static void fill_host(LauncherHostConfig *host, const char *scenario, int in_gam
     } else {
         host->system_display_name = "SUPER NINTENDO";
         host->theme_name = "snes";
+    }
+
+    if (g_setup) {
+        host->setup_wizard_offered = 1;
+        host->setup_wizard_force = 1;
+    }
+    if (g_setup == 2) {
+        host->setup_generate_offered = 1;
+        host->setup_requires_prepare = 1;
+        host->disc_prepare_progress = job_prepare;
+        host->rebuild = job_rebuild;
+        host->rebuild_after_prepare = 1;
+        host->relaunch_after_rebuild = 1;
     }
 
     memset(np, 0, sizeof *np);
@@ -227,6 +291,10 @@ int main(int argc, char **argv)
             rom = argv[++i];
         else if (strcmp(argv[i], "--out-size") == 0 && i + 1 < argc)
             out_size = atol(argv[++i]);
+        else if (strcmp(argv[i], "--setup") == 0)
+            g_setup = 1;
+        else if (strcmp(argv[i], "--setup-generate") == 0)
+            g_setup = 2;
         else if (strcmp(argv[i], "--assist") == 0)
             g_assist = 1;
         else if (strcmp(argv[i], "--pads") == 0 && i + 1 < argc)
