@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "fake_mods.h"
 #include "fake_netplay.h"
 #include "imgui.h"
 #include "imgui_internal.h"
@@ -509,6 +510,56 @@ TEST_F(NetplayPages, JoinLobbyWithAPassword) {
   EXPECT_EQ(m->password_prompt_open, 0);
   EXPECT_EQ(m->lobby_is_lan, 1);
   EXPECT_STREQ(m->lobby_address, "192.168.1.20:7777");
+}
+
+// [untrusted labels, mods] ------------------------------------------------
+
+TEST_F(NetplayPages, HostAddressCombosShowTheGamesTextsAsGiven) {
+  use(Scenario::kHostile);
+  np_refresh_host_ip(m);
+  ASSERT_EQ(m->host_address_count, 2);
+  m->host_modal_open = 1;
+  frames([&] { draw_netplay_host_modal(m, theme); });
+  // The address filled to its brim, with its label filled to its brim.
+  EXPECT_TRUE(shows(std::string(63, 'l') + " (" + std::string(63, '1') + ")")) << text;
+  EXPECT_FALSE(shows(fake_np::kSpill));
+}
+
+TEST_F(NetplayPages, DownloadArrowWarnsThatTheHostsCodeRuns) {
+  RecompLauncherCModProvider mods{};
+  m->mods = &mods;
+  game->in_lobby = 1;
+  m->lobby_mods_open = 1;
+  frames([&] { draw_lobby(m, theme); });
+  // Hover along the plan list's right edge until the arrow is under the mouse.
+  ImGuiWindow* list = nullptr;
+  for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+    if (strstr(w->Name, "##lobby_plan_list")) list = w;
+  ASSERT_NE(list, nullptr);
+  ImGuiIO& io = ImGui::GetIO();
+  bool warned = false;
+  for (float x = list->InnerRect.Max.x - 2.0f; x > list->InnerRect.Max.x - 60.0f && !warned; x -= 4.0f)
+    for (float y = list->InnerRect.Min.y + 2.0f; y < list->InnerRect.Min.y + 40.0f && !warned; y += 4.0f) {
+      io.AddMousePosEvent(x, y);
+      frames([&] { draw_lobby(m, theme); }, 2);
+      warned = shows("only accept mods from a host you trust.") && shows("Download Widescreen 1.2");
+    }
+  EXPECT_TRUE(warned);
+}
+
+TEST_F(NetplayPages, HostPicksTheLobbysModFeatures) {
+  m->mods = fake_mods_provider("features", 0);
+  ASSERT_NE(m->mods, nullptr);
+  game->in_lobby = 1;
+  game->is_host = 1;
+  m->lobby_mods_open = 1;
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_TRUE(shows("Everyone in this lobby runs the mods you pick here."));
+  EXPECT_FALSE(shows("No mod features installed."));
+  // A provider without any features.
+  m->mods = fake_mods_provider("null", 0);
+  frames([&] { draw_lobby(m, theme); });
+  EXPECT_TRUE(shows("No mod features installed.")) << text;
 }
 
 }  // namespace
