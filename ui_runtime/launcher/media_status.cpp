@@ -5,10 +5,12 @@
 // [SECTION] Picked paths
 // [SECTION] Disc verdict
 // [SECTION] Job progress
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
+#include <string>
 
 #include "imgui.h"
 #include "imgui_internal.h"
@@ -46,10 +48,29 @@ unsigned media_run_id() {
 
 // [SECTION] Picked paths
 
+int media_format(char* out, size_t size, const char* format, ...) {
+  if (!out || size == 0) return 0;
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int n = vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (n < 0) {
+    va_end(again);
+    out[0] = 0;
+    return 0;
+  }
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  vsnprintf(&text[0], text.size(), format, again);
+  va_end(again);
+  return launcher_copy_utf8(out, size, text.c_str());
+}
+
 bool media_path_fits(const char* path, char* warn, size_t warn_size) {
   if (path && strlen(path) <= kMediaPathMax) return true;
   if (warn && warn_size) {
-    snprintf(warn, warn_size, "%s", launcher_i18n_text("That path is too long (512 bytes or more); nothing was changed."));
+    media_format(warn, warn_size, "%s", launcher_i18n_text("That path is too long (512 bytes or more); nothing was changed."));
   }
   return false;
 }
@@ -99,7 +120,7 @@ VerdictView verdict_view(const LauncherModel* m) {
   int n = 0;
   auto row = [&](const char* label, const char* value, int mark) {
     v.rows[n].label = label;
-    snprintf(v.rows[n].value, sizeof v.rows[n].value, "%s", value);
+    media_format(v.rows[n].value, sizeof v.rows[n].value, "%s", value);
     v.rows[n].mark = mark;
     ++n;
   };
@@ -130,7 +151,7 @@ VerdictView verdict_view(const LauncherModel* m) {
     if (m->netplay_available) {
       if (d.track_count > 0) {
         char count[16];
-        snprintf(count, sizeof count, "%d", d.track_count);
+        media_format(count, sizeof count, "%d", d.track_count);
         row("Tracks", count, d.netplay_identity_ok ? 1 : 0);
       } else if (note) {
         row("Tracks", kDash, d.netplay_identity_ok ? 1 : 0);
@@ -290,7 +311,7 @@ void draw_setup_progress_modal(LauncherModel* m, const LauncherTheme& th) {
 
   const float wrap = ImGui::GetContentRegionAvail().x;
   char line[512];
-  snprintf(line, sizeof line, "Please wait \xE2\x80\x94 %s is working. Do not close this window.",
+  media_format(line, sizeof line, "Please wait \xE2\x80\x94 %s is working. Do not close this window.",
            m->title && m->title[0] ? m->title : tr("this game"));
   ImGui::PushStyleColor(ImGuiCol_Text, th_vec(th.text_dim));
   ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);

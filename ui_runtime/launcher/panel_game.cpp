@@ -113,11 +113,11 @@ void draw_rom_verdict_line(const LauncherModel* m, const LauncherTheme& th, floa
   const bool ok = launcher_model_rom_verified(m) != 0;
   char big[192];
   if (!m->rom_set)
-    snprintf(big, sizeof big, "No %s loaded", noun);
+    media_format(big, sizeof big, "No %s loaded", noun);
   else if (ok)
-    snprintf(big, sizeof big, "%s verified", noun);
+    media_format(big, sizeof big, "%s verified", noun);
   else
-    snprintf(big, sizeof big, "%s not recognized", noun);
+    media_format(big, sizeof big, "%s not recognized", noun);
   char text[64];
   launcher_copy_utf8(text, sizeof text, big);
   const float line_h = ImGui::GetTextLineHeight();
@@ -167,9 +167,9 @@ void draw_browse_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
   const bool sbi = m->sbi_callback != nullptr;
   char big[256];
   if (number > 0)
-    snprintf(big, sizeof big, "%s %s %d%s", tr("Browse For"), noun, number, sbi ? " / SBI" : "");
+    media_format(big, sizeof big, "%s %s %d%s", tr("Browse For"), noun, number, sbi ? " / SBI" : "");
   else
-    snprintf(big, sizeof big, "%s %s%s", tr("Browse For"), noun, sbi ? " / SBI" : "");
+    media_format(big, sizeof big, "%s %s%s", tr("Browse For"), noun, sbi ? " / SBI" : "");
   char label[48];
   launcher_copy_utf8(label, sizeof label, big);
   ImGui::PushID("browse_rom");
@@ -182,9 +182,9 @@ void draw_browse_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
   if (pressed) {
     char title[256];
     if (number > 0)
-      snprintf(title, sizeof title, "Select %s %d", noun_of(m), number);
+      media_format(title, sizeof title, "Select %s %d", noun_of(m), number);
     else
-      snprintf(title, sizeof title, "Select %s%s", noun_of(m), sbi ? " / SBI" : "");
+      media_format(title, sizeof title, "Select %s%s", noun_of(m), sbi ? " / SBI" : "");
     char cut[160];
     launcher_copy_utf8(cut, sizeof cut, title);
     m->job_error[0] = 0;
@@ -195,14 +195,14 @@ void draw_browse_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
   coloured(tr(failed ? "The desktop file picker could not run."
                      : "No desktop file picker (zenity) found."),
            th_vec(th.text_dim));
-  snprintf(big, sizeof big, "%s %s (built-in)", tr("Browse For"), noun);
+  media_format(big, sizeof big, "%s %s (built-in)", tr("Browse For"), noun);
   ImGui::PushID("browse_builtin");
   const bool builtin = ImGui::Button(big, ImVec2(w, 28.0f));
   ImGui::PopID();
   if (builtin) {
     char title[160];
     char tbig[256];
-    snprintf(tbig, sizeof tbig, "Select %s", noun_of(m));
+    media_format(tbig, sizeof tbig, "Select %s", noun_of(m));
     launcher_copy_utf8(title, sizeof title, tbig);
     PickRequest r = rom_pick_request(m, title, patterns, count, description, false);
     r.completion = [m](const char* path) { set_rom_checked(m, path); };
@@ -265,7 +265,7 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, bool fill) {
   if (m->bios_name && launcher_model_bios_missing(m)) {
     gap(10.0f);
     char big[512];
-    snprintf(big, sizeof big, "%s %s", m->bios_name, tr("required"));
+    media_format(big, sizeof big, "%s %s", m->bios_name, tr("required"));
     char note[192];
     launcher_copy_utf8(note, sizeof note, big);
     wrapped_at(note, th_vec(th.warn), wrap_x);

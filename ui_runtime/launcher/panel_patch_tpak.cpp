@@ -195,9 +195,9 @@ void pak_body_transfer(LauncherModel* model, const LauncherTheme& th, int port) 
     first = info && ti.title[0] ? ti.title : file_part(s.tpak_rom_path[port]);
     if (info && ti.save_text[0]) {
       if (ti.id_text[0]) {
-        snprintf(second_buf, sizeof second_buf, "%s  \xC2\xB7  ID %s", ti.save_text, ti.id_text);
+        media_format(second_buf, sizeof second_buf, "%s  \xC2\xB7  ID %s", ti.save_text, ti.id_text);
       } else {
-        snprintf(second_buf, sizeof second_buf, "%s", ti.save_text);
+        media_format(second_buf, sizeof second_buf, "%s", ti.save_text);
       }
       second = second_buf;
     } else {
@@ -312,14 +312,14 @@ void panel_tpak_draw(LauncherModel* model, const LauncherTheme* theme) {
       ImGui::Dummy(ImVec2(0.0f, g));
     }
     char id[16];
-    snprintf(id, sizeof id, "pk%d", p);
+    media_format(id, sizeof id, "pk%d", p);
     ImGui::BeginChild(id, ImVec2(w, 0.0f), ImGuiChildFlags_AutoResizeY);
-    snprintf(id, sizeof id, "pak%d", p);
+    media_format(id, sizeof id, "pak%d", p);
     if (ImGui::BeginChild(id, ImVec2(w, 0.0f),
                           ImGuiChildFlags_Border | ImGuiChildFlags_AutoResizeY)) {
       ImGui::PushID(p);
       char heading[256];
-      snprintf(heading, sizeof heading, "%s %d - %s", tr("PLAYER"), p + 1, tr(kinds[j]->name));
+      media_format(heading, sizeof heading, "%s %d - %s", tr("PLAYER"), p + 1, tr(kinds[j]->name));
       char cut[64];
       launcher_copy_utf8(cut, sizeof cut, heading);  // a cut never splits a character
       for (char* c = cut; *c; ++c) {

@@ -164,13 +164,13 @@ void draw_memcard_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
     launcher_copy_utf8(name, sizeof name, part);
   } else {
     char big[128];
-    snprintf(big, sizeof big, "%s %d", tr("Memory Card"), slot + 1);
+    media_format(big, sizeof big, "%s %d", tr("Memory Card"), slot + 1);
     launcher_copy_utf8(name, sizeof name, big);
   }
   coloured(name, th_vec(enabled ? th.accent : th.text_dim));
   ImGui::SetCursorPos(ImVec2(tx, name_y + ImGui::GetTextLineHeight() + 6.0f));
   char count[24];
-  snprintf(count, sizeof count, "%d / 15", memcard_used_count(used));
+  media_format(count, sizeof count, "%d / 15", memcard_used_count(used));
   coloured(count, th_vec(th.text_dim));
 
   ImGui::SetCursorPos(ImVec2(origin.x, origin.y + h + 14.0f));
@@ -219,7 +219,7 @@ void draw_memcard_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
       if (now.run != run) return;
       if (!media_path_fits(path, now.card_warn[slot], sizeof now.card_warn[slot])) return;
       if (!launcher_model_new_memcard(m, slot, path))
-        snprintf(now.card_warn[slot], sizeof now.card_warn[slot], "%s",
+        media_format(now.card_warn[slot], sizeof now.card_warn[slot], "%s",
                  tr("The memory card could not be created there; nothing was changed."));
     };
     ui_pick(m, std::move(r));
@@ -244,10 +244,10 @@ void draw_memcard_grid(LauncherModel* m, const LauncherTheme& th) {
   ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
   for (int i = 0; i < n; ++i) {
     char id[16];
-    snprintf(id, sizeof id, "mcc%d", i);
+    media_format(id, sizeof id, "mcc%d", i);
     ImGui::BeginChild(id, ImVec2(card_w, fill ? fill_h : 0.0f),
                       fill ? ImGuiChildFlags_None : ImGuiChildFlags_AutoResizeY);
-    snprintf(id, sizeof id, "mcp%d", i);
+    media_format(id, sizeof id, "mcp%d", i);
     const ImGuiWindowFlags inner_flags =
         fill ? ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse : 0;
     if (ImGui::BeginChild(id, ImVec2(card_w, 0.0f),
@@ -297,7 +297,7 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& th) {
           st.pw_editing = false;
           st.row_warn[0] = 0;
         } else {
-          snprintf(st.row_warn, sizeof st.row_warn, "%s",
+          media_format(st.row_warn, sizeof st.row_warn, "%s",
                    tr("That password was not accepted; nothing was saved."));
         }
       }
@@ -351,7 +351,7 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& th) {
                    if (now.run != run) return;
                    if (!media_path_fits(path, now.row_warn, sizeof now.row_warn)) return;
                    if (!launcher_model_import_sram(m, path))
-                     snprintf(now.row_warn, sizeof now.row_warn, "%s",
+                     media_format(now.row_warn, sizeof now.row_warn, "%s",
                               tr("The save could not be imported; the current save is unchanged."));
                  });
   }
@@ -360,7 +360,7 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& th) {
   if (ImGui::Button(tr("Clear"), ImVec2(84.0f, 30.0f))) {
     st.row_warn[0] = 0;
     if (!launcher_model_clear_sram(m))
-      snprintf(st.row_warn, sizeof st.row_warn, "%s",
+      media_format(st.row_warn, sizeof st.row_warn, "%s",
                tr("The save could not be cleared; it is unchanged."));
   }
   ImGui::EndDisabled();

@@ -236,12 +236,12 @@ bool draw_toolchain_page(LauncherModel* m, const LauncherTheme& th, float wrap_x
   char text[512];
   coloured(tr(update ? "Toolchain update" : "Build tools"), th_vec(th.accent));
   if (update) {
-    snprintf(text, sizeof text,
+    media_format(text, sizeof text,
              "%s found a newer portable cmake/clang pack. Update now (recommended), keep your "
              "current install for this session, or install from an offline zip.",
              game_title(m));
   } else {
-    snprintf(text, sizeof text,
+    media_format(text, sizeof text,
              "%s builds game sources on your machine. Install the portable cmake/clang pack "
              "(cmake-clang-v1), or provide a matching zip for offline setup.",
              game_title(m));
@@ -256,7 +256,7 @@ bool draw_toolchain_page(LauncherModel* m, const LauncherTheme& th, float wrap_x
   if (update || m->toolchain_installed_version[0] || m->toolchain_latest_version[0]) {
     gap(4.0f);
     char big[512];
-    snprintf(big, sizeof big, "Installed: %s   Latest: %s",
+    media_format(big, sizeof big, "Installed: %s   Latest: %s",
              m->toolchain_installed_version[0] ? m->toolchain_installed_version : "\xE2\x80\x94",
              m->toolchain_latest_version[0] ? m->toolchain_latest_version : "\xE2\x80\x94");
     launcher_copy_utf8(text, 160, big);
@@ -277,10 +277,10 @@ bool draw_toolchain_page(LauncherModel* m, const LauncherTheme& th, float wrap_x
   if (!m->toolchain_auto_download) {
     gap(8.0f);
     ImGui::TextUnformatted(tr("Toolchain zip"));
-    snprintf(text, sizeof text, "Select a cmake-clang-v1-*.zip from %s releases.",
+    media_format(text, sizeof text, "Select a cmake-clang-v1-*.zip from %s releases.",
              kSetupLinks.repo_name);
     wrapped(text, th_vec(th.text_dim), wrap_x);
-    snprintf(text, sizeof text, "Open %s releases", kSetupLinks.repo_short_name);
+    media_format(text, sizeof text, "Open %s releases", kSetupLinks.repo_short_name);
     link(text, kSetupLinks.releases_url);
     gap(4.0f);
     const bool set = m->toolchain_zip_path[0] != 0;
@@ -343,8 +343,8 @@ void media_header(const LauncherModel* m, int plat, bool confirm_only, bool rebu
       launcher_copy_utf8(heading, sizeof heading, launcher_model_bios_prepare_title(m));
       launcher_copy_utf8(text, sizeof text, launcher_model_bios_prepare_note(m));
     } else {
-      snprintf(heading, sizeof heading, "%s", tr("Rebuild required for this BIOS"));
-      snprintf(text, sizeof text,
+      media_format(heading, sizeof heading, "%s", tr("Rebuild required for this BIOS"));
+      media_format(text, sizeof text,
                "%s was built against a different BIOS. Keep your selection below and choose "
                "Generate & rebuild to compile this one in (you need a disc image for that), or "
                "switch back to OpenBIOS to play now.",
@@ -352,48 +352,48 @@ void media_header(const LauncherModel* m, int plat, bool confirm_only, bool rebu
     }
   } else if (confirm_only) {
     if (m->bios_offered)
-      snprintf(heading, sizeof heading, "Confirm BIOS and %s", noun);
+      media_format(heading, sizeof heading, "Confirm BIOS and %s", noun);
     else
-      snprintf(heading, sizeof heading, "Confirm %s", noun);
+      media_format(heading, sizeof heading, "Confirm %s", noun);
     if (plat == kSetupPlatPlayStation && m->bios_offered) {
-      snprintf(text, sizeof text,
+      media_format(text, sizeof text,
                "This build is already generated. Select a PlayStation BIOS (or keep OpenBIOS) and "
                "a Redump-style .cue with sibling .bin tracks so %s can launch. Your previous "
                "disc/BIOS picks were cleared from settings.",
                title);
     } else if (m->bios_offered) {
-      snprintf(text, sizeof text,
+      media_format(text, sizeof text,
                "This build is already ready. Confirm a BIOS image and a playable %s below "
                "\xE2\x80\x94 previous picks were cleared from settings.",
                noun);
     } else {
-      snprintf(text, sizeof text,
+      media_format(text, sizeof text,
                "This build is already ready. Confirm a playable %s below \xE2\x80\x94 the previous "
                "pick was cleared from settings.",
                noun);
     }
   } else {
-    snprintf(heading, sizeof heading, "%s", tr("Setup required"));
+    media_format(heading, sizeof heading, "%s", tr("Setup required"));
     if (plat == kSetupPlatPlayStation && m->bios_offered) {
-      snprintf(text, sizeof text, "%s needs a %s to launch. You must legally own the dumps.",
+      media_format(text, sizeof text, "%s needs a %s to launch. You must legally own the dumps.",
                title, noun);
     } else if (plat == kSetupPlatGba && m->bios_offered) {
-      snprintf(text, sizeof text,
+      media_format(text, sizeof text,
                "%s needs a Game Boy Advance BIOS dump and a playable %s before you can launch. "
                "Pick both below (you must legally own these dumps).",
                title, noun);
     } else if (plat == kSetupPlatSnes) {
-      snprintf(text, sizeof text,
+      media_format(text, sizeof text,
                "%s needs a playable Super Nintendo %s before you can launch. Pick your file below "
                "(you must legally own this dump).",
                title, noun);
     } else if (plat == kSetupPlatOther && m->bios_offered) {
-      snprintf(text, sizeof text,
+      media_format(text, sizeof text,
                "%s needs a BIOS image and a playable %s before you can launch. Pick both below "
                "(you must legally own these dumps).",
                title, noun);
     } else {
-      snprintf(text, sizeof text,
+      media_format(text, sizeof text,
                "%s needs a playable %s before you can launch. Pick your file below (you must "
                "legally own this dump).",
                title, noun);
@@ -457,10 +457,10 @@ void media_bios_step(LauncherModel* m, int plat, const LauncherTheme& th, float 
 void media_disc_set(LauncherModel* m, int step, const LauncherTheme& th) {
   const int count = launcher_model_disc_count(m);
   char text[256];
-  snprintf(text, sizeof text, "%d. Disc images (%d)", step, count);
+  media_format(text, sizeof text, "%d. Disc images (%d)", step, count);
   ImGui::TextUnformatted(text);
   const int ready = launcher_model_discs_ready_count(m);
-  snprintf(text, sizeof text, "%d of %d located", ready, count);
+  media_format(text, sizeof text, "%d of %d located", ready, count);
   coloured(text, th_vec(ready < count ? th.warn : th.good));
   ImGui::SameLine();
   coloured(tr("- all discs are required."), th_vec(th.text_dim));
@@ -468,7 +468,7 @@ void media_disc_set(LauncherModel* m, int step, const LauncherTheme& th) {
   coloured("(?)", th_vec(th.text_dim));
   if (ImGui::IsItemHovered()) {
     char help[1024];
-    snprintf(help, sizeof help,
+    media_format(help, sizeof help,
              "lunari games require a .cue + .bin dump of the disc, a .chd compressed dump, or an "
              "official re-release image (.car, e.g. from %s).\n\nA single-track .bin or .iso "
              "cannot be converted to multitrack. Redump-style dumps are the usual source; you can "
@@ -504,7 +504,7 @@ void media_disc_set(LauncherModel* m, int step, const LauncherTheme& th) {
           elide_left(suggested, col, shown, sizeof shown);
           coloured(shown, th_vec(th.text_dim));
           char look[600];
-          snprintf(look, sizeof look, "Look for a file named:\n%s", suggested);
+          media_format(look, sizeof look, "Look for a file named:\n%s", suggested);
           tip(look);
         } else {
           coloured(tr("(not selected)"), th_vec(th.text_dim));
@@ -513,7 +513,7 @@ void media_disc_set(LauncherModel* m, int step, const LauncherTheme& th) {
       ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 88.0f);
       if (ImGui::Button(tr("Browse"), ImVec2(88.0f, 0.0f))) {
         char title[512];
-        snprintf(title, sizeof title, "Select %s (.cue/.bin/.car/.chd)",
+        media_format(title, sizeof title, "Select %s (.cue/.bin/.car/.chd)",
                  launcher_model_disc_label(m, i));
         char cut[96];
         launcher_copy_utf8(cut, sizeof cut, title);
@@ -533,9 +533,9 @@ void media_disc_set(LauncherModel* m, int step, const LauncherTheme& th) {
   if (find) {
     const int n = launcher_model_autofill_sibling_discs(m);
     if (n > 0) {
-      snprintf(m->job_status, sizeof m->job_status, "Located %d more disc image(s).", n);
+      media_format(m->job_status, sizeof m->job_status, "Located %d more disc image(s).", n);
     } else {
-      snprintf(m->job_status, sizeof m->job_status, "%s",
+      media_format(m->job_status, sizeof m->job_status, "%s",
                "No sibling disc images found next to the one you picked -- browse for them.");
     }
   }
@@ -551,10 +551,10 @@ void media_single_image(LauncherModel* m, int plat, int step, bool disc_based,
                         const LauncherTheme& th, float wrap_x) {
   const char* noun = noun_of(m);
   char text[1024];
-  snprintf(text, sizeof text, "%d. %s image", step, noun);
+  media_format(text, sizeof text, "%d. %s image", step, noun);
   ImGui::TextUnformatted(text);
   if (plat == kSetupPlatPlayStation) {
-    snprintf(text, sizeof text,
+    media_format(text, sizeof text,
              "NOTE: lunari games require a .cue + .bin dump of the disc, a .chd compressed dump, "
              "or an official re-release image (.car, e.g. from %s). Note the number of tracks "
              "required by this project; multitrack discs are often Redump-formatted dumps. You "
@@ -573,16 +573,16 @@ void media_single_image(LauncherModel* m, int plat, int step, bool disc_based,
   path_text(m->rom_path, tr("(none selected)"), 360.0f, m->rom_path[0] != 0, th);
   ImGui::SameLine();
   char label[160];
-  snprintf(label, sizeof label, "Browse %s##setup", noun);
+  media_format(label, sizeof label, "Browse %s##setup", noun);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12.0f, 6.0f));
   const bool browse = ImGui::Button(label, ImVec2(128.0f, 32.0f));
   ImGui::PopStyleVar();
   if (browse) {
     char title[160];
     if (plat == kSetupPlatPlayStation)
-      snprintf(title, sizeof title, "Select %s (.cue/.bin/.car/.chd)", noun);
+      media_format(title, sizeof title, "Select %s (.cue/.bin/.car/.chd)", noun);
     else
-      snprintf(title, sizeof title, "Select %s", noun);
+      media_format(title, sizeof title, "Select %s", noun);
     const char* const* patterns;
     int count;
     const char* description;
@@ -594,7 +594,7 @@ void media_single_image(LauncherModel* m, int plat, int step, bool disc_based,
   if (plat == kSetupPlatPlayStation && m->rom_path[0]) {
     const char* dot = strrchr(m->rom_path, '.');
     if (dot && (strcasecmp(dot, ".bin") == 0 || strcasecmp(dot, ".img") == 0)) {
-      snprintf(text, sizeof text,
+      media_format(text, sizeof text,
                "You picked a track image (%s). Prefer the matching .cue in the same folder so "
                "multitrack discs are handled correctly.",
                dot);
@@ -611,12 +611,12 @@ bool media_prepare_step(LauncherModel* m, int plat, int step, const LauncherThem
   char heading[160];
   if (m->setup_disc_step_text && m->setup_disc_step_text[0]) {
     char big[512];
-    snprintf(big, sizeof big, "%d. %s", step, m->setup_disc_step_text);
+    media_format(big, sizeof big, "%d. %s", step, m->setup_disc_step_text);
     launcher_copy_utf8(heading, 128, big);
   } else if (plat == kSetupPlatPlayStation) {
-    snprintf(heading, sizeof heading, "%d. Generate from disc", step);
+    media_format(heading, sizeof heading, "%d. Generate from disc", step);
   } else {
-    snprintf(heading, sizeof heading, "%d. Convert raw dump (optional)", step);
+    media_format(heading, sizeof heading, "%d. Convert raw dump (optional)", step);
   }
   coloured(heading, th_vec(th.accent));
   const char* text = m->setup_disc_step_note && m->setup_disc_step_note[0]
@@ -645,7 +645,7 @@ bool media_prepare_step(LauncherModel* m, int plat, int step, const LauncherThem
     ImGui::EndDisabled();
     if (!ok) {
       char why[160];
-      snprintf(why, sizeof why, "Select a verified %s first", noun);
+      media_format(why, sizeof why, "Select a verified %s first", noun);
       tip(why, ImGuiHoveredFlags_AllowWhenDisabled);
     }
     if (pressed) {
@@ -738,13 +738,13 @@ bool draw_media_page(LauncherModel* m, const LauncherTheme& th, float wrap_x) {
     if (row_started) ImGui::SameLine();
     char label[192];
     if (!confirm_only) {
-      snprintf(label, sizeof label, "%s", tr("Continue to launcher"));
+      media_format(label, sizeof label, "%s", tr("Continue to launcher"));
     } else {
       char big[192];
       if (m->bios_offered)
-        snprintf(big, sizeof big, "Confirm BIOS and %s", noun);
+        media_format(big, sizeof big, "Confirm BIOS and %s", noun);
       else
-        snprintf(big, sizeof big, "Confirm %s", noun);
+        media_format(big, sizeof big, "Confirm %s", noun);
       launcher_copy_utf8(label, 64, big);
     }
     const bool can_finish = launcher_model_can_finish_setup(m) != 0;
@@ -757,7 +757,7 @@ bool draw_media_page(LauncherModel* m, const LauncherTheme& th, float wrap_x) {
       const char* why = setup_continue_reason(m, disc_based);
       char text[192];
       if (why == kSetupSelectFirst) {
-        snprintf(text, sizeof text, "Select a %s first", noun);
+        media_format(text, sizeof text, "Select a %s first", noun);
         why = text;
       }
       tip(why, ImGuiHoveredFlags_AllowWhenDisabled);

@@ -293,6 +293,10 @@ void card_grid(float w, float g, float min_width, int count, int* columns, float
 /// Number of the current launcher run (a new Dear ImGui context is a new
 /// run); the media pages reset their kept state when it changes.
 unsigned media_run_id();
+/// Formats into out, cut between whole UTF-8 characters when it does not
+/// fit (always terminated); 1 when the whole text fit.
+int media_format(char* out, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 /// Path lengths a picked file may have (the model's path fields hold 511).
 constexpr size_t kMediaPathMax = 511;
 /// True when a picked path fits the model's path fields; otherwise writes

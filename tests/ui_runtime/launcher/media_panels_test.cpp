@@ -106,7 +106,8 @@ TEST_F(PanelTest, NewMemoryCardIsCreatedAndSelected) {
 
 TEST_F(PanelTest, MemoryCardCountFollowsTheProfile) {
   init("PLAYSTATION");
-  SystemProfile profile = *model_->profile;
+  static SystemProfile profile;
+  profile = *model_->profile;
   model_->profile = &profile;
   struct Case {
     int count, cards;
@@ -384,7 +385,9 @@ TEST_F(StatusTextTest, StatusTextIsCutToTwoLinesOnACharacterBoundary) {
   EXPECT_LE(ImGui::CalcTextSize(out, nullptr, false, 200.0f).y, limit);
   for (size_t i = 0; i + 3 < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(out[i]);
-    if (c == 0xC3) EXPECT_EQ(static_cast<unsigned char>(out[i + 1]), 0xA9) << i;
+    if (c == 0xC3) {
+      EXPECT_EQ(static_cast<unsigned char>(out[i + 1]), 0xA9) << i;
+    }
   }
   EXPECT_LT(n, text.size());
   ImGui::EndFrame();
