@@ -591,7 +591,8 @@ const char* launcher_model_fmv_filter_label(const LauncherModel* m) {
 
 void launcher_model_set_shader_path(LauncherModel* m, const char* path) {
   if (!m || !m->shader_offered) return;
-  safe_copy(m->settings.shader_path, sizeof m->settings.shader_path, path);
+  // A path too long for the record is refused rather than stored cut.
+  if (!lm_store_path(m->settings.shader_path, sizeof m->settings.shader_path, path)) return;
   if (!m->settings.shader_path[0]) return;
   m->settings.output_method = 2;
   m->settings.renderer_index = 1;

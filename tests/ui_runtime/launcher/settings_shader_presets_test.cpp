@@ -241,6 +241,17 @@ TEST_F(ShaderPresetsTest, FolderCreatesAndOpensTheShaderFolder) {
   EXPECT_EQ(opened.front(), '/');
 }
 
+TEST_F(ShaderPresetsTest, PathTooLongForTheRecordIsNotStoredCut) {
+  launcher_model_set_shader_path(m(), "/shaders/crt.glslp");
+  const std::string long_path = "/" + std::string(600, 'd') + "/crt.glslp";
+  launcher_model_set_shader_path(m(), long_path.c_str());
+  EXPECT_STREQ(m()->settings.shader_path, "/shaders/crt.glslp");
+  // One that just fits is stored whole.
+  const std::string fits = "/" + std::string(sizeof m()->settings.shader_path - 2, 'e');
+  launcher_model_set_shader_path(m(), fits.c_str());
+  EXPECT_EQ(std::string(m()->settings.shader_path), fits);
+}
+
 TEST_F(ShaderPresetsTest, BrowseAndClear) {
   frame();
   // Clear is disabled without a shader.
