@@ -46,6 +46,13 @@ bool local_card_usable(const LauncherModel* m) {
 
 // [SECTION] Seat drops
 
+bool np_read_slot_payload(const void* data, int size, int32_t* slot) {
+  // Only a payload of exactly one 32-bit slot is ours.
+  if (!data || !slot || size != (int)sizeof(int32_t)) return false;
+  memcpy(slot, data, sizeof *slot);
+  return true;
+}
+
 void np_seat_drop(LauncherModel* m, const NpTable* t, const LobbySeatView* views, int view_count,
                   int src, int dst) {
   if (!m || !t || !views || view_count <= 0 || src == dst) return;
@@ -290,12 +297,9 @@ void draw_lobby_seat_row(LauncherModel* m, const LauncherTheme& th, const NpTabl
                     ImVec2(0.0f, kSeatRowH));
   if (ImGui::BeginDragDropTarget()) {
     if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload(kSlotPayload)) {
-      // Only a payload of exactly one 32-bit slot is ours.
-      if (p->DataSize == (int)sizeof(int32_t)) {
-        int32_t src = 0;
-        memcpy(&src, p->Data, sizeof src);
+      int32_t src = 0;
+      if (np_read_slot_payload(p->Data, p->DataSize, &src))
         np_seat_drop(m, t, views, view_count, src, slot);
-      }
     }
     ImGui::EndDragDropTarget();
   }

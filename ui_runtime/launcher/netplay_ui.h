@@ -103,6 +103,8 @@ bool np_join_direct_ready(const LauncherModel* model);
 void np_lobby_play(LauncherModel* model);
 /// A match the game reports as settled becomes the launcher's "play".
 void np_try_launch(LauncherModel* model);
+/// The dragged row's global slot from a drop payload: exactly 4 bytes.
+bool np_read_slot_payload(const void* data, int size, int32_t* slot);
 /// Drop of the member at global slot src onto the row at global slot dst.
 /// The page's tables are views (1 or 2).
 void np_seat_drop(LauncherModel* model, const RecompLauncherCNetplayCallbacks* table,

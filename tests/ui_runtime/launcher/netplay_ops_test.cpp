@@ -311,6 +311,17 @@ struct SeatDrop : NetplayOps {
   }
 };
 
+TEST(SeatPayload, OnlyFourBytesNameASlot) {
+  const unsigned char bytes[8] = {5, 0, 0, 0, 9, 9, 9, 9};
+  int32_t slot = -7;
+  EXPECT_FALSE(np_read_slot_payload(bytes, 8, &slot));
+  EXPECT_FALSE(np_read_slot_payload(bytes, 2, &slot));
+  EXPECT_FALSE(np_read_slot_payload(nullptr, 4, &slot));
+  EXPECT_EQ(slot, -7);
+  EXPECT_TRUE(np_read_slot_payload(bytes, 4, &slot));
+  EXPECT_EQ(slot, 5);
+}
+
 TEST_F(SeatDrop, GuestMovesThemselves) {
   seat(0, "Hosty", 1);
   seat(1, "Me", 0, 1);

@@ -153,7 +153,12 @@ TEST_F(NetplayPages, EveryPageAndDialogWithEveryKindOfGame) {
       SCOPED_TRACE(std::string(c.name) + " pass " + std::to_string(pass));
       use(c.scenario);
       m->netplay_mode = c.scenario == Scenario::kLan ? 1 : 2;
+      m->mods = fake_mods_provider(c.scenario == Scenario::kHostile ? "hostile" : "features", 0);
       draw_everything(pass);
+      if (pass == 1) {  // the mods dialog as the host and as a guest
+        game->is_host = !game->is_host;
+        draw_everything(pass);
+      }
       // Nothing read past a field the game filled to its last byte.
       EXPECT_FALSE(shows(fake_np::kSpill));
       // A game's line break never starts a line of its own.
