@@ -639,7 +639,10 @@ RecompLauncherCModCheck check(int severity, const char *message) {
 }  // namespace fake_mods
 
 extern "C" const RecompLauncherCModProvider *fake_mods_provider(const char *scenario, int echo) {
-  static std::map<std::string, fake_mods::Fake *> made;
+  // Kept to the end of the process on purpose (and reachable, so that a
+  // leak checker does not count them): launcher runs may still hold them.
+  static std::map<std::string, fake_mods::Fake *> &made =
+      *new std::map<std::string, fake_mods::Fake *>;
   const std::string s = scenario ? scenario : "";
   auto it = made.find(s);
   if (it != made.end()) return &it->second->table;
