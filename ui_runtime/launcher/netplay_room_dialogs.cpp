@@ -43,7 +43,7 @@ int clamp_int(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 void help_button(const char* id, const char* text) {
   const float h = ImGui::GetFrameHeight();
   ImGui::Button(id, ImVec2(h, h));
-  if (ImGui::IsItemHovered()) {
+  if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
     ImGui::BeginTooltip();
     ImGui::PushTextWrapPos(ImGui::GetFontSize() * 32.0f);
     ImGui::TextUnformatted(text);
@@ -125,17 +125,15 @@ void draw_room_addresses(LauncherModel* m, const LauncherTheme& th, const NpTabl
     // The game fills exactly this many bytes, maybe without a NUL.
     memset(m->relay_info, 0, sizeof m->relay_info);
     static_assert(sizeof m->relay_info == 200, "the relay text is 200 bytes");
-    if (np_call(t, &NpTable::match_relay_info, 0, (char*)m->relay_info) || m->relay_info[0]) {
-      m->relay_info[sizeof m->relay_info - 1] = 0;
-      if (m->relay_info[0]) {
-        ImGui::Spacing();
-        np_text(&th.text_dim, "Match Relay");
-        char relay[200];
-        np_copy_line(relay, sizeof relay, m->relay_info);
-        ImGui::TextWrapped("%s", relay);
-      }
-    }
+    const int filled = np_call(t, &NpTable::match_relay_info, 0, (char*)m->relay_info);
     m->relay_info[sizeof m->relay_info - 1] = 0;
+    if (filled && m->relay_info[0]) {
+      ImGui::Spacing();
+      np_text(&th.text_dim, "Match Relay");
+      char relay[200];
+      np_copy_line(relay, sizeof relay, m->relay_info);
+      ImGui::TextWrapped("%s", relay);
+    }
     return;
   }
   char address[64], port[16];
