@@ -207,6 +207,41 @@ TEST_F(PanelTest, ARefusedPasswordKeepsEditModeAndTheText) {
   EXPECT_EQ(std::string(model_->password_text).find("1234"), 0u) << model_->password_text;
 }
 
+TEST_F(PanelTest, NothingOfTheSavesStateReachesTheNextRun) {
+  const std::string save = dir_.file("game.srm");
+  ASSERT_TRUE(vt::write_file(save, "OLD"));
+  init("SUPER NINTENDO", [&](LauncherHostConfig& h) {
+    h.sram_path = save.c_str();
+    h.password_text_path = save.c_str();
+  });
+  draw_save();
+  ASSERT_TRUE(click_save("Import"));
+  builtin_picker_finish(dir_.file("missing.srm").c_str());
+  ASSERT_STRNE(save_row_warning(), "");
+  ASSERT_TRUE(click_save("Edit"));
+  ASSERT_TRUE(save_pw_editing());
+  snprintf(save_pw_buf(), 128, "%s", "typed");
+  g_save_fill_h = true;
+
+  next_run();
+  draw_save();
+  EXPECT_FALSE(save_pw_editing());
+  EXPECT_STREQ(save_pw_buf(), "");
+  EXPECT_STREQ(save_row_warning(), "");
+  EXPECT_FALSE(g_save_fill_h);
+  EXPECT_EQ(count("##pwedit"), 0);
+}
+
+TEST(MediaRules, FormattedTextsAreCutBetweenCharacters) {
+  char out[8];
+  EXPECT_EQ(media_format(out, sizeof out, "%s%d", "ab", 7), 1);
+  EXPECT_STREQ(out, "ab7");
+  EXPECT_EQ(media_format(out, sizeof out, "%s", "abcd\xC3\xA9\xE2\x82\xAC"), 0);
+  EXPECT_STREQ(out, "abcd\xC3\xA9") << "the euro sign does not fit whole";
+  EXPECT_EQ(media_format(out, sizeof out, "%s", "abcdef\xC3\xA9"), 0);
+  EXPECT_STREQ(out, "abcdef");
+}
+
 TEST_F(PanelTest, TransferPakRemoveKeepsTheCardOfAnAutomaticPort) {
   init("NINTENDO 64", [](LauncherHostConfig& h) {
     h.player_count = 2;

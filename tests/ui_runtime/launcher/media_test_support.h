@@ -43,6 +43,15 @@ class MediaTest : public ::testing::Test {
       saved_env_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
       unsetenv(name);
     }
+    create_context();
+    launcher_theme_by_name(&theme_, "psx");
+    g_th = &theme_;
+    model_.reset(new LauncherModel);
+    init("PLAYSTATION");
+  }
+
+  // A Dear ImGui context as each launcher run makes one, with the item hooks.
+  void create_context() {
     ctx_ = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -51,8 +60,6 @@ class MediaTest : public ::testing::Test {
     unsigned char* px = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-    launcher_theme_by_name(&theme_, "psx");
-    g_th = &theme_;
     recorder_.user = this;
     recorder_.item_add = [](void* user, ImGuiID id, const ImRect& rect, ImGuiItemFlags flags) {
       Item item;
@@ -71,8 +78,12 @@ class MediaTest : public ::testing::Test {
       }
     };
     rui_item_hooks_set(ctx_, &recorder_);
-    model_.reset(new LauncherModel);
-    init("PLAYSTATION");
+  }
+  // Ends this run's context and starts the next run's.
+  void next_run() {
+    rui_item_hooks_set(ctx_, nullptr);
+    ImGui::DestroyContext(ctx_);
+    create_context();
   }
   void TearDown() override {
     builtin_picker_reset();
