@@ -51,6 +51,9 @@ extern const LauncherTheme* g_th;
 /// that did not load has texture id 0.
 extern LauncherTexture g_boxart, g_pad, g_pad_analog, g_pad_digital, g_brand, g_wordmark;
 extern LauncherTexture g_cart[5], g_tpak;
+/// The cartridge pictures' files in g_cart order: unknown type, then the
+/// four coloured cartridges (Transfer Pak panel).
+extern const char* const kCartFiles[5];
 extern LauncherTexture g_verdict_ok, g_verdict_warn, g_verdict_bad, g_verdict_none;
 extern LauncherTexture g_memcard;
 

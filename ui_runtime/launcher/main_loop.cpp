@@ -50,9 +50,6 @@ bool s_backend_ready = false;
 
 // [SECTION] Pictures
 
-const char* const kCartFiles[5] = {"cart_empty.tga", "cart_red.tga", "cart_blue.tga",
-                                   "cart_yellow.tga", "cart_green.tga"};
-
 std::string img(const char* file) { return asset((std::string("assets/img/") + file).c_str()); }
 
 LauncherTexture load_plain(const std::string& path) { return launcher_texture_load(path.c_str()); }

@@ -20,6 +20,9 @@
 
 // [SECTION] Pak kinds and card grid
 
+const char* const kCartFiles[5] = {"cart_empty.tga", "cart_red.tga", "cart_blue.tga",
+                                   "cart_yellow.tga", "cart_green.tga"};
+
 const PakKind kPakKinds[2] = {
     {0, "None", nullptr},
     {1, "Transfer Pak", pak_body_transfer},
