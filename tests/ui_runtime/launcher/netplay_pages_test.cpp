@@ -227,6 +227,19 @@ TEST_F(NetplayPages, LobbyRowsShowSuffixesDashesAndDisabledJoin) {
   EXPECT_FALSE(game->logged("join_lobby"));
 }
 
+TEST_F(NetplayPages, LobbyCellIsCutBetweenWholeCharacters) {
+  std::string name;
+  for (int i = 0; i < 70; ++i) name += "\xC3\xA9";  // é, two bytes each
+  fake_np::put(game->lobbies[0].name, name.c_str());
+  frames([&] { draw_netplay(m, theme); });
+  std::string shown_47, shown_48;
+  for (int i = 0; i < 47; ++i) shown_47 += "\xC3\xA9";
+  shown_48 = shown_47 + "\xC3\xA9";
+  // 96 bytes hold 47 whole characters and the terminator; no half character.
+  EXPECT_TRUE(shows(shown_47 + " |")) << text;
+  EXPECT_FALSE(shows(shown_48));
+}
+
 TEST_F(NetplayPages, NamePromptOpensOnceAndConnectionStatusSettles) {
   m->settings.player_name[0] = 0;
   game->connected = 0;
@@ -357,6 +370,8 @@ TEST_F(NetplayPages, RelayAndPublicAddressesFilledToTheBrim) {
   m->lobby_settings_open = 1;
   frames([&] { draw_lobby(m, theme); });
   EXPECT_EQ(strlen(m->relay_info), sizeof m->relay_info - 1);
+  // The game's connection type names are drawn as given, never as labels.
+  EXPECT_TRUE(shows("%n%s forged line##hidden###swapped")) << text;
   m->lobby_is_lan = 1;
   m->public_ip_fetched = 0;
   frames([&] { draw_lobby(m, theme); });
