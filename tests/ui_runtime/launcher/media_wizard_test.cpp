@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -68,6 +69,11 @@ class WizardTest : public MediaTest {
  protected:
   void SetUp() override {
     MediaTest::SetUp();
+    // Starting a job stores the chosen media in the current folder and beside
+    // the program: both are the test's own folder here.
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    lm_set_exe_dir_override(dir_.path().c_str());
     g_prepare = &prepare_;
     g_rebuild = &rebuild_;
     rom_ = dir_.file("game.cue");
@@ -80,6 +86,8 @@ class WizardTest : public MediaTest {
     for (int i = 0; i < 400 && lm_job_worker_busy(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     MediaTest::TearDown();
+    lm_set_exe_dir_override(nullptr);
+    std::filesystem::current_path(old_dir_);
   }
 
   // A PlayStation game that generates its sources from the user's disc,
@@ -111,6 +119,7 @@ class WizardTest : public MediaTest {
   }
 
   vt::TempDir dir_;
+  std::filesystem::path old_dir_;
   std::string rom_;
   Latch prepare_, rebuild_;
 };
