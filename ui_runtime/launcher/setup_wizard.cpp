@@ -14,6 +14,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include <string>
 #include <utility>
 
 #include "imgui.h"
@@ -49,6 +50,12 @@ const SetupLinks kSetupLinks = {
     "",
     "an official digital re-release",
 };
+
+// " (address)" after the dumping tool's name, or nothing without an address.
+std::string dump_tool_note() {
+  const char* url = kSetupLinks.dump_tool_url;
+  return url && url[0] ? std::string(" (") + url + ")" : std::string();
+}
 
 }  // namespace
 
@@ -472,9 +479,9 @@ void media_disc_set(LauncherModel* m, int step, const LauncherTheme& th) {
              "lunari games require a .cue + .bin dump of the disc, a .chd compressed dump, or an "
              "official re-release image (.car, e.g. from %s).\n\nA single-track .bin or .iso "
              "cannot be converted to multitrack. Redump-style dumps are the usual source; you can "
-             "make your own from the original disc with redumper (%s).\n\nAlways point Generate "
+             "make your own from the original disc with redumper%s.\n\nAlways point Generate "
              "at the .cue when one exists.",
-             kSetupLinks.rerelease_name, kSetupLinks.dump_tool_url);
+             kSetupLinks.rerelease_name, dump_tool_note().c_str());
     ImGui::BeginTooltip();
     ImGui::PushTextWrapPos(32.0f * ImGui::GetFontSize());
     ImGui::TextUnformatted(help);
@@ -558,9 +565,9 @@ void media_single_image(LauncherModel* m, int plat, int step, bool disc_based,
              "NOTE: lunari games require a .cue + .bin dump of the disc, a .chd compressed dump, "
              "or an official re-release image (.car, e.g. from %s). Note the number of tracks "
              "required by this project; multitrack discs are often Redump-formatted dumps. You "
-             "can generate your own from the original disc with redumper (%s). You cannot convert "
+             "can generate your own from the original disc with redumper%s. You cannot convert "
              "a single-track .bin or .iso to multitrack.",
-             kSetupLinks.rerelease_name, kSetupLinks.dump_tool_url);
+             kSetupLinks.rerelease_name, dump_tool_note().c_str());
     wrapped(text, th_vec(th.text_dim), wrap_x);
     link(tr("Open redumper"), kSetupLinks.dump_tool_url);
   } else {
