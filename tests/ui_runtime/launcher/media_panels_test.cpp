@@ -500,3 +500,31 @@ TEST_F(PatchAndGameTest, GamePanelRefusesAnOverlongBuiltInPick) {
 }
 
 }  // namespace
+
+namespace {
+
+int accept_sbi(const char*, const char*, char*, size_t, char*, size_t) { return 1; }
+
+class GameButtonTest : public media_test::MediaTest {};
+
+TEST_F(GameButtonTest, BrowseLabelNamesTheSelectedDiscOrSbi) {
+  static const LauncherDiscEntry kDiscs[] = {{1, nullptr, "/discs/one.cue"},
+                                             {2, nullptr, "/discs/two.cue"}};
+  init("PLAYSTATION", [](LauncherHostConfig& h) {
+    h.medium_noun = "Disc";
+    h.discs = kDiscs;
+    h.disc_count = 2;
+  });
+  launcher_model_select_disc(model_.get(), 1);
+  panel_frame([this] { draw_game_panel(model_.get(), theme_, false); }, ImVec2(640.0f, 1200.0f));
+  EXPECT_NE(item("Browse For Disc 2"), nullptr);
+
+  init("PLAYSTATION", [](LauncherHostConfig& h) {
+    h.medium_noun = "Disc";
+    h.sbi_callback = accept_sbi;
+  });
+  panel_frame([this] { draw_game_panel(model_.get(), theme_, false); }, ImVec2(640.0f, 1200.0f));
+  EXPECT_NE(item("Browse For Disc / SBI"), nullptr);
+}
+
+}  // namespace
