@@ -202,8 +202,6 @@ struct ControllerPageState {
   bool snes_saved_ok, n64_saved_ok, pad_saved_ok, kb_saved_ok;
 };
 extern ControllerPageState g_controller_page;
-/// Clears the page state and stops any auto-map walk.
-void controller_pages_reset();
 /// The note under a profile save: "Input Profile Saved!" or the failure, in
 /// its colour, while its time has not passed.
 void controller_save_note(double until, bool ok, const LauncherTheme& theme);

@@ -164,6 +164,8 @@ static void lmi_copy_host(LauncherModel* m, const LauncherHostConfig* h) {
   m->deadzone_offered = lmi_flag(h->deadzone_offered);
   m->aspect_experimental = lmi_flag(h->aspect_experimental);
   m->controller_binds_offered = lmi_flag(h->controller_binds_offered);
+  // The host record has no switch of its own for hiding the binding tables.
+  m->bindings_hidden = !m->controller_binds_offered;
   m->mouse_offered = lmi_flag(h->mouse_offered);
   m->integer_scale_offered = lmi_flag(h->integer_scale_offered);
   m->hd_pack_offered = lmi_flag(h->hd_pack_offered);
