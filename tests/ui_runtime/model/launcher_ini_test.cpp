@@ -1,0 +1,178 @@
+// INI line editor: what the file holds after one edit.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <string>
+
+#include "model/launcher_ini.h"
+#include "tempdir.h"
+
+namespace {
+
+struct EditCase {
+  const char* name;
+  const char* before;  // null: no file
+  const char* section;
+  const char* key;
+  const char* value;
+  const char* after;
+};
+
+const EditCase kEdits[] = {
+    {"replace in place", "[Graphics]\nFullscreen = 0\nVolume = 3\n", "Graphics", "Fullscreen", "2",
+     "[Graphics]\nFullscreen = 2\nVolume = 3\n"},
+    {"section and key without regard to case", "[graphics]\nFULLSCREEN=1\n", "Graphics",
+     "Fullscreen", "2", "[graphics]\nFullscreen = 2\n"},
+    {"commented key becomes active", "[Graphics]\n  #  Fullscreen = 1\nScale = 2\n", "Graphics",
+     "Fullscreen", "2", "[Graphics]\nFullscreen = 2\nScale = 2\n"},
+    {"active key preferred over a commented one", "[G]\n# K = 1\nK = 2\n", "G", "K", "3",
+     "[G]\n# K = 1\nK = 3\n"},
+    {"insert after the body, blank lines stay before next header",
+     "[A]\nx = 1\n\n\n[B]\ny = 2\n", "A", "z", "9", "[A]\nx = 1\nz = 9\n\n\n[B]\ny = 2\n"},
+    {"insert at start of an all-blank body", "[A]\n \n[B]\n", "A", "k", "v",
+     "[A]\nk = v\n \n[B]\n"},
+    {"missing section appended after an empty line", "[A]\nx = 1\n", "B", "k", "v",
+     "[A]\nx = 1\n\n[B]\nk = v\n"},
+    {"no extra empty line when the file ends with one", "[A]\nx = 1\n\n", "B", "k", "v",
+     "[A]\nx = 1\n\n[B]\nk = v\n"},
+    {"missing file", nullptr, "GamepadMap", "Deadzone", "15", "[GamepadMap]\nDeadzone = 15\n"},
+    {"empty file", "", "S", "k", "v", "[S]\nk = v\n"},
+    {"CRLF becomes LF", "[A]\r\nx = 1\r\ny = 2\r\n", "A", "y", "3", "[A]\nx = 1\ny = 3\n"},
+    {"prefix key does not match a longer key", "[GamepadMap]\nDeadzoneP2 = 10\n", "GamepadMap",
+     "Deadzone", "5", "[GamepadMap]\nDeadzoneP2 = 10\nDeadzone = 5\n"},
+    {"longer key does not match the shorter one", "[GamepadMap]\nDeadzone = 10\n", "GamepadMap",
+     "DeadzoneP2", "5", "[GamepadMap]\nDeadzone = 10\nDeadzoneP2 = 5\n"},
+    {"semicolon line is not a comment", "[A]\n; k = 1\n", "A", "k", "2", "[A]\n; k = 1\nk = 2\n"},
+    {"section name needs the exact length", "[Graphics2]\nk = 1\n", "Graphics", "k", "2",
+     "[Graphics2]\nk = 1\n\n[Graphics]\nk = 2\n"},
+    {"spaces inside brackets are part of the name", "[ A ]\nk = 1\n", "A", "k", "2",
+     "[ A ]\nk = 1\n\n[A]\nk = 2\n"},
+    {"every active occurrence is replaced", "[A]\nk = 1\nj = 0\nk = 4\n[a]\nk = 5\n", "A", "k",
+     "7", "[A]\nk = 7\nj = 0\nk = 7\n[a]\nk = 7\n"},
+    {"null value writes an empty value", "[A]\nk = 1\n", "A", "k", nullptr, "[A]\nk = \n"},
+    {"keys in other sections are left alone", "[A]\nk = 1\n[B]\nk = 2\n", "B", "k", "3",
+     "[A]\nk = 1\n[B]\nk = 3\n"},
+    {"last line without newline", "[A]\nk = 1", "A", "k", "2", "[A]\nk = 2\n"},
+};
+
+TEST(LauncherIniWrite, EditsTable) {
+  for (const EditCase& c : kEdits) {
+    vt::TempDir dir;
+    std::string path = dir.file("config.ini");
+    if (c.before) {
+      ASSERT_TRUE(vt::write_file(path, c.before));
+    }
+    EXPECT_EQ(launcher_ini_kv_write(path.c_str(), c.section, c.key, c.value), 1) << c.name;
+    EXPECT_EQ(vt::read_file(path), c.after) << c.name;
+  }
+}
+
+TEST(LauncherIniWrite, LongHeadersAndLinesAreNotCut) {
+  vt::TempDir dir;
+  std::string path = dir.file("long.ini");
+  std::string section(300, 'S');
+  std::string value(2000, 'v');
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(launcher_ini_kv_write(path.c_str(), section.c_str(), "Key", value.c_str()), 1);
+  EXPECT_EQ(vt::read_file(path), "[" + section + "]\nKey = " + value + "\n");
+}
+
+TEST(LauncherIniWrite, RefusesBadInputAndKeepsTheFile) {
+  struct Bad {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  const Bad bads[] = {
+      {"A", "k", "1\n[Evil]\nx = 1"}, {"A", "k", "1\r"},  {"A\n", "k", "1"}, {"A", "k\nx", "1"},
+      {"A", "", "1"},                 {"A", "k=x", "1"}, {"A]", "k", "1"},  {nullptr, "k", "1"},
+      {"A", nullptr, "1"},
+  };
+  for (const Bad& b : bads) {
+    vt::TempDir dir;
+    std::string path = dir.file("config.ini");
+    ASSERT_TRUE(vt::write_file(path, "[A]\r\nk = 0\r\n"));
+    EXPECT_EQ(launcher_ini_kv_write(path.c_str(), b.section, b.key, b.value), 0);
+    EXPECT_EQ(vt::read_file(path), "[A]\r\nk = 0\r\n");
+  }
+}
+
+TEST(LauncherIniWrite, UnwritableFolderKeepsTheFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  vt::TempDir dir;
+  std::string path = dir.file("config.ini");
+  ASSERT_TRUE(vt::write_file(path, "[A]\nk = 0\n"));
+  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+  EXPECT_EQ(launcher_ini_kv_write(path.c_str(), "A", "k", "1"), 0);
+  chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(vt::read_file(path), "[A]\nk = 0\n");
+}
+
+TEST(LauncherIniWrite, FailedWriteKeepsTheFileAndLeavesNoTemporary) {
+  // A file-size limit makes the write fail even for root.
+  vt::TempDir dir;
+  std::string path = dir.file("config.ini");
+  ASSERT_TRUE(vt::write_file(path, "[A]\nk = 0\n"));
+  struct rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string big(500, 'x');
+  int ok = launcher_ini_kv_write(path.c_str(), "A", "k", big.c_str());
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(vt::read_file(path), "[A]\nk = 0\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(LauncherIniWrite, UnreadableFileIsNotTreatedAsMissing) {
+  vt::TempDir dir;
+  // A folder where the file should be: it exists but cannot be read as a file.
+  std::string path = dir.file("config.ini");
+  ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+  EXPECT_EQ(launcher_ini_kv_write(path.c_str(), "A", "k", "1"), 0);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST(LauncherIniWrite, KeepsPermissionBits) {
+  vt::TempDir dir;
+  std::string path = dir.file("config.ini");
+  ASSERT_TRUE(vt::write_file(path, "[A]\nk = 0\n"));
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  ASSERT_EQ(launcher_ini_kv_write(path.c_str(), "A", "k", "1"), 1);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(ReadWhole, BytesLengthAndMissingFile) {
+  vt::TempDir dir;
+  std::string path = dir.file("data.bin");
+  ASSERT_TRUE(vt::write_file(path, std::string("a\r\n\0b", 5)));
+  int len = -1;
+  char* data = read_whole(path.c_str(), &len);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(len, 5);
+  EXPECT_EQ(std::string(data, 5), std::string("a\r\n\0b", 5));
+  EXPECT_EQ(data[5], 0);
+  free(data);
+
+  len = 7;
+  errno = 0;
+  EXPECT_EQ(read_whole(dir.file("none.ini").c_str(), &len), nullptr);
+  EXPECT_EQ(len, 0);
+  EXPECT_EQ(errno, ENOENT);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Shared INI line editor and whole-file helpers of the UI runtime: the
+// settings writer and the binding stores edit their files through these.
+// Shared by model/ (its home), binds/ and services/ (memory card,
+// moderation list).
+#pragma once
+
+#include <stddef.h>
+
+// Reads a whole file as raw bytes into a new buffer with a zero byte after
+// the data (the caller frees it) and stores the byte count in *out_len.
+// Returns null when the file cannot be opened or read; *out_len is then 0
+// (left untouched when only the allocation failed) and errno tells why:
+// ENOENT means there is no such file, anything else is a real failure that
+// callers must not treat as a missing file.
+char* read_whole(const char* path, int* out_len);
+
+// Replaces the file at path with len bytes of data: a temporary file in the
+// same folder, every write, the flush and the close checked, then a rename.
+// An existing file keeps its permission bits. On failure the old file is
+// untouched, the temporary is removed, a "[launcher] " message goes to
+// standard error and 0 is returned; 1 on success.
+int launcher_write_file_atomic(const char* path, const void* data, size_t len);
+
+// Sets "key = value" in [section] of the INI file at path, creating the file,
+// the section or the line as needed; a null value is written empty.
+// Sections and keys match without regard to case; every active line of the
+// key in every section of that name is replaced, else the first commented
+// "# key =" line of the first such section is activated, else the line is
+// inserted after the last non-blank line of that section's body, else the
+// section is appended (after an empty line). Lines are written with LF.
+// Refuses (0, message on standard error, file untouched) a null path,
+// section or key, an empty key, a line break in any text, '=' in the key or
+// ']' in the section, and a file that exists but cannot be read. Returns 1
+// when the file was written.
+int launcher_ini_kv_write(const char* path, const char* section, const char* key,
+                          const char* value);
