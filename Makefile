@@ -1,9 +1,10 @@
-# Top-level entry points: `make demo`, `make test`, `make bench`.
+# Top-level entry points: `make demo`, `make test`, `make test-sanitize`, `make bench`.
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup configure build test demo bench clean
+.PHONY: all setup configure build test test-sanitize demo bench clean
 
 all: build
 
@@ -19,6 +20,17 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The whole suite once more in its own build folder, every program built with
+# AddressSanitizer and UndefinedBehaviorSanitizer (leaks reported too).
+test-sanitize:
+	@BUILD=$(SANITIZE_BUILD) bash tools/setup.sh
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORBEL_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && \
+	  ASAN_OPTIONS=detect_leaks=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
 demo: build
 	@bash tools/demo.sh $(BUILD)
 
@@ -26,4 +38,4 @@ bench: build
 	@bash bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -15,7 +15,9 @@
 #    and its recompiled time is not given.
 # 2. recompile: vorbel-recompiler on an image of BENCH_IMAGE_KIB KiB filled
 #    with real 68000 code (compiler output of generated C, repeated): wall
-#    time, peak memory and the size of the C it writes.
+#    time, peak memory and the size of the C it writes. Then the same size as
+#    one function without a branch from $200 to the end (the worst case for
+#    the per-function address lists): wall time against a goal of 30 s.
 # 3. build: the builder's compile step (its gcc command for each generated
 #    file) for a BENCH_BUILD_KIB KiB image, with 1 job and with the builder's
 #    job count (one per processor, at most 16), and the speed-up.
@@ -206,6 +208,31 @@ bench_recompile() {
     rm -rf "$base-gen"
 }
 
+# One function as long as the image: every step that grows with a function's
+# length shows here. Goal: under 30 s for 4 MiB.
+bench_straight() {
+    local base=$work/straight name="recompile/${image_kib} KiB straight-line function"
+    say "$name: recompiling"
+    if ! "$build/tools/code_image" straight $((image_kib * 1024)) "$base.bin" "$base.toml" >"$base.log" 2>&1 ||
+        ! /usr/bin/time -v -o "$base.time" "$build/bin/vorbel-recompiler" "$base.bin" --game "$base.toml" \
+            --output-dir "$base-gen" >>"$base.log" 2>&1; then
+        row "$name" status "failed: $(tail -n 1 "$base.log")" -
+        rm -rf "$base-gen"
+        return 0
+    fi
+    local secs kb insns
+    secs=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0;
+        for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.2f\n", s }' "$base.time")
+    kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$base.time")
+    insns=$(sed -n 's/.*one function of \([0-9]*\) instructions.*/\1/p' "$base.log")
+    row "$name" "instructions" "${insns:--}" -
+    row "$name" "time" "$secs" s
+    row "$name" "peak memory" "$(awk -v k="$kb" 'BEGIN { printf "%.0f\n", k / 1024 }')" MiB
+    row "$name" "generated C" "$(generated_mib "$base-gen")" MiB
+    row "$name" "under 30 s" "$(awk -v s="$secs" 'BEGIN { print s < 30 ? "yes" : "no" }')" -
+    rm -rf "$base-gen"
+}
+
 # [SECTION] 3. Build throughput
 
 # The builder's compile step: its gcc command for every generated file, run
@@ -249,6 +276,7 @@ fi
 if wants recompile || wants build; then
     make_code_cart
     wants recompile && bench_recompile
+    wants recompile && bench_straight
     wants build && bench_build
 fi
 

@@ -96,11 +96,57 @@ bool open_file_dialog(const CatalogueEntry& game, std::string* out) {
 
 std::string bld_trim_typed_path(const std::string& line) {
   size_t b = 0, e = line.size();
-  while (b < e && (line[b] == '\t' || line[b] == ' ' || line[b] == '"')) ++b;
+  while (b < e && (line[b] == '\t' || line[b] == ' ')) ++b;
   while (e > b && (line[e - 1] == '\n' || line[e - 1] == '\r' || line[e - 1] == ' ' ||
-                   line[e - 1] == '"'))
+                   line[e - 1] == '\t'))
     --e;
-  return line.substr(b, e - b);
+  const std::string text = line.substr(b, e - b);
+
+  // Read the text as one word the way a terminal writes it when a file is
+  // dropped or completed: '...' is literal, "..." keeps its backslash escapes
+  // for " \ $ and `, and a backslash outside quotes escapes the next
+  // character (a blank, a quote). Blanks stay part of the path.
+  std::string out;
+  bool whole = true;
+  for (size_t i = 0; i < text.size() && whole; ++i) {
+    const char c = text[i];
+    if (c == '\'') {
+      size_t close = text.find('\'', i + 1);
+      if (close == std::string::npos) {
+        whole = false;
+        break;
+      }
+      out.append(text, i + 1, close - i - 1);
+      i = close;
+    } else if (c == '"') {
+      size_t j = i + 1;
+      for (; j < text.size() && text[j] != '"'; ++j) {
+        if (text[j] == '\\' && j + 1 < text.size() &&
+            std::strchr("\"\\$`", text[j + 1]) != nullptr)
+          ++j;
+        out.push_back(text[j]);
+      }
+      if (j >= text.size()) whole = false;
+      i = j;
+    } else if (c == '\\' && i + 1 < text.size()) {
+      out.push_back(text[++i]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  if (!whole) {
+    // An unmatched quote: the text is a plain path (a name with an
+    // apostrophe); only stray double quotes around it are dropped.
+    size_t qb = 0, qe = text.size();
+    while (qb < qe && text[qb] == '"') ++qb;
+    while (qe > qb && text[qe - 1] == '"') --qe;
+    out = text.substr(qb, qe - qb);
+  }
+  if (out.size() >= 2 && out[0] == '~' && out[1] == '/') {
+    const char* home = std::getenv("HOME");
+    if (home && *home) out = std::string(home) + out.substr(1);
+  }
+  return out;
 }
 
 void bld_usage() {

@@ -12,5 +12,7 @@ void bld_usage();
 /// Asks for the ROM of catalogue row `index`: typed, pasted or picked in a
 /// file dialog. True with a non-empty path in `out`.
 bool bld_ask_rom_path(int index, std::string* out);
-/// Strips leading blanks, tabs and quotes and trailing line ends, blanks and quotes.
+/// The path in a typed or pasted answer: surrounding blanks and line ends are
+/// cut, shell quoting ('...', "...", backslash escapes) is undone and a
+/// leading `~/` is taken from HOME.
 std::string bld_trim_typed_path(const std::string& line);

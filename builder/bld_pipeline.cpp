@@ -131,6 +131,12 @@ int bld_build_game(int index, const std::string& rom_path) {
   const std::string& tools = g_bld_tools_dir;
   const std::string abs_rom = absolute_path(rom_path);
 
+  // Refused before the old build folder is removed: nothing is touched.
+  if (const char* reason = bld_rom_path_refusal(abs_rom)) {
+    bld_say("This file was rejected: %s\n  %s\n", reason, abs_rom.c_str());
+    return 2;
+  }
+
   // Preparation.
   b.build_dir = exe + "/build/" + b.game->id;
   bld_remove_tree(b.build_dir);

@@ -2,9 +2,13 @@
 
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "bld_print.h"
 #include "catalogue.h"
@@ -208,31 +212,54 @@ std::string describe(const BldRomImage& image) {
   return text;
 }
 
+const char* type_refusal(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a folder";
+  if (!S_ISREG(mode)) return "not a regular file";
+  return nullptr;
+}
+
 bool read_whole(const std::string& path, std::vector<uint8_t>* out, const char** reason) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Non-blocking, so a FIFO swapped in after the early check cannot hold the
+  // open; the type is checked again on what was actually opened.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
     *reason = "cannot open the file";
     return false;
   }
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
     *reason = "read error";
     return false;
   }
-  if (static_cast<size_t>(size) < kMinFile || static_cast<size_t>(size) > kMaxFile) {
+  if (const char* refused = type_refusal(st.st_mode)) {
+    ::close(fd);
+    *reason = refused;
+    return false;
+  }
+  const off_t size = st.st_size;
+  if (size < 0 || static_cast<uint64_t>(size) < kMinFile ||
+      static_cast<uint64_t>(size) > kMaxFile) {
+    ::close(fd);
     *reason = "file size is not a Genesis ROM";
     return false;
   }
   try {
     out->resize(static_cast<size_t>(size));
   } catch (const std::bad_alloc&) {
+    ::close(fd);
     *reason = "out of memory";
     return false;
   }
-  in.seekg(0, std::ios::beg);
-  in.read(reinterpret_cast<char*>(out->data()), size);
-  if (in.gcount() != size) {
+  size_t got = 0;
+  while (got < out->size()) {
+    ssize_t n = ::read(fd, out->data() + got, out->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (got != out->size()) {
     *reason = "read error";
     return false;
   }
@@ -240,6 +267,17 @@ bool read_whole(const std::string& path, std::vector<uint8_t>* out, const char**
 }
 
 }  // namespace
+
+const char* bld_rom_path_refusal(const std::string& abs_path) {
+  // The installed game finds its ROM through a one-line reference file.
+  if (abs_path.find_first_of("\r\n") != std::string::npos)
+    return "its path contains a line break, which the installed game cannot use; "
+           "rename the file or its folder";
+  struct stat st;
+  // A path that does not exist is left to the read, which says it cannot open it.
+  if (::stat(abs_path.c_str(), &st) != 0) return nullptr;
+  return type_refusal(st.st_mode);
+}
 
 int bld_check_rom(int index, const std::string& abs_path, BldRomImage* image) {
   if (index < 0 || index >= kCatalogueCount || !image) return 2;

@@ -29,6 +29,10 @@ struct BldRomImage {
 /// through bld_say_log; returns 0 when accepted (image filled), 2 when refused.
 int bld_check_rom(int index, const std::string& abs_path, BldRomImage* image);
 
+/// Why `abs_path` cannot be a ROM before anything is read or built (a line
+/// break in the path, a folder, a FIFO or device), or null when it may be.
+const char* bld_rom_path_refusal(const std::string& abs_path);
+
 /// Normalises bytes already in memory (copier header, byte swap, SMD); exposed
 /// for tests. Leaves the facts in `image`.
 void bld_normalise(std::vector<uint8_t> file, BldRomImage* image);

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Whether an 8-bit displacement of $FF announces a 32-bit one (the 68020 form).
+bool s_long_branches = false;
+
 // Field extractors of the opcode word.
 inline int op_x(uint16_t op) { return (op >> 9) & 7; }   // bits 11..9
 inline int op_s(uint16_t op) { return (op >> 6) & 3; }   // bits 7..6
@@ -304,11 +307,12 @@ void decode_branch(const RomImage* rom, uint32_t* fetch, DecodedInsn* insn, uint
   const uint32_t d = op & 0xFF;
   if (d == 0) {
     insn->target = base + static_cast<uint32_t>(sext16(fetch_word(rom, fetch, insn)));
-  } else if (d == 0xFF) {
+  } else if (d == 0xFF && s_long_branches) {
     uint32_t hi = fetch_word(rom, fetch, insn);
     uint32_t lo = fetch_word(rom, fetch, insn);
     insn->target = base + ((hi << 16) | lo);
   } else {
+    // On the 68000 $FF is a short branch by -1 (to an odd address when taken).
     insn->target = base + static_cast<uint32_t>(sext8(d));
   }
 }
@@ -398,6 +402,8 @@ void decode_shift(const RomImage* rom, uint32_t* fetch, DecodedInsn* insn, uint1
 }  // namespace
 
 // [SECTION] Entry point
+
+void decoder_set_68020_branches(bool on) { s_long_branches = on; }
 
 bool decode_insn(const RomImage* rom, uint32_t addr, DecodedInsn* insn) {
   if (!insn) return false;

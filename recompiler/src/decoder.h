@@ -76,6 +76,11 @@ struct DecodedInsn {
   uint8_t mem_shift;   // 1 for the shift and rotate forms with a memory operand
 };
 
+/// Selects how BRA, BSR and Bcc with the displacement byte $FF decode: off (the start,
+/// the 68000) a short branch by -1; on (a game that allows 68020 branches) a 32-bit
+/// displacement follows in two extension words.
+void decoder_set_68020_branches(bool on);
+
 /// Decodes the instruction at addr; false only when insn is null. Words past the
 /// end of the image read as 0xFFFF, so decoding there yields ILLEGAL.
 bool decode_insn(const RomImage* rom, uint32_t addr, DecodedInsn* insn);

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "codegen.h"
+#include "decoder.h"
 #include "function_finder.h"
 #include "game_config.h"
 #include "gen_file.h"
@@ -195,6 +196,7 @@ int calvosk_main(int argc, char** argv) {
     game_config_init(&run.config);
     std::printf("[Calvosk] No --game config; using empty dispatch tables\n");
   }
+  decoder_set_68020_branches(run.config.allow_68020_branch);
   if (std::strcmp(run.config.output_prefix, "morrow") == 0) g_jmp_table_tail_call = 0;
 
   std::string prefix = driver_output_prefix(run.config.output_prefix, opts.rom_path);

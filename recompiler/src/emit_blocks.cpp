@@ -13,6 +13,7 @@
 
 #include "emit_blocks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,9 +21,76 @@
 
 // [SECTION] Address lists and the final entry list
 
+namespace {
+
+// Lists up to this long are searched item by item; longer ones get the hash set.
+constexpr int kLinearSearchMax = 32;
+constexpr uint32_t kFreeSlot = 0xFFFFFFFFu;
+
+uint32_t slot_of(uint32_t value, uint32_t mask) {
+  return static_cast<uint32_t>((value * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+bool set_has(const U32List* list, uint32_t value) {
+  if (value == kFreeSlot) return list->slots_have_max;
+  for (uint32_t i = slot_of(value, list->slot_mask);; i = (i + 1) & list->slot_mask) {
+    if (list->slots[i] == value) return true;
+    if (list->slots[i] == kFreeSlot) return false;
+  }
+}
+
+void set_put(U32List* list, uint32_t value) {
+  if (value == kFreeSlot) {
+    list->slots_have_max = true;
+    return;
+  }
+  uint32_t i = slot_of(value, list->slot_mask);
+  while (list->slots[i] != kFreeSlot && list->slots[i] != value) i = (i + 1) & list->slot_mask;
+  list->slots[i] = value;
+}
+
+// Linear probing removal: later members of the same run move back into the gap.
+void set_remove(U32List* list, uint32_t value) {
+  if (value == kFreeSlot) {
+    list->slots_have_max = false;
+    return;
+  }
+  const uint32_t mask = list->slot_mask;
+  uint32_t i = slot_of(value, mask);
+  while (list->slots[i] != value) {
+    if (list->slots[i] == kFreeSlot) return;
+    i = (i + 1) & mask;
+  }
+  for (uint32_t j = (i + 1) & mask; list->slots[j] != kFreeSlot; j = (j + 1) & mask) {
+    const uint32_t home = slot_of(list->slots[j], mask);
+    // The member at j may fill the gap at i when its home is not in (i, j].
+    const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+    if (stays) continue;
+    list->slots[i] = list->slots[j];
+    i = j;
+  }
+  list->slots[i] = kFreeSlot;
+}
+
+// (Re)builds the set with room for twice the item capacity; false when out of memory.
+bool set_rebuild(U32List* list) {
+  uint32_t want = 64;
+  while (want < 2u * static_cast<uint32_t>(list->capacity)) want *= 2;
+  uint32_t* slots = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * want));
+  if (!slots) return false;
+  std::memset(slots, 0xFF, sizeof(uint32_t) * want);
+  std::free(list->slots);
+  list->slots = slots;
+  list->slot_mask = want - 1;
+  list->slots_have_max = false;
+  for (int i = 0; i < list->count; ++i) set_put(list, list->items[i]);
+  return true;
+}
+
+}  // namespace
+
 int u32_list_add(U32List* list, uint32_t value) {
-  for (int i = 0; i < list->count; ++i)
-    if (list->items[i] == value) return list->count;
+  if (u32_list_contains(list, value)) return list->count;
   if (list->count == list->capacity) {
     int cap = list->capacity ? list->capacity * 2 : 16;
     void* grown = std::realloc(list->items, sizeof(uint32_t) * static_cast<size_t>(cap));
@@ -31,23 +99,36 @@ int u32_list_add(U32List* list, uint32_t value) {
     list->capacity = cap;
   }
   list->items[list->count++] = value;
+  if (list->slots && 2u * static_cast<uint32_t>(list->count) <= list->slot_mask + 1) {
+    set_put(list, value);
+  } else if (list->count > kLinearSearchMax && !set_rebuild(list)) {
+    --list->count;
+    return -1;
+  }
   return list->count;
 }
 
+uint32_t u32_list_pop(U32List* list) {
+  const uint32_t value = list->items[--list->count];
+  if (list->slots) set_remove(list, value);
+  return value;
+}
+
+void u32_list_clear(U32List* list) {
+  list->count = 0;
+  std::free(list->slots);
+  list->slots = nullptr;
+  list->slot_mask = 0;
+  list->slots_have_max = false;
+}
+
 void u32_list_sort(U32List* list) {
-  for (int i = 1; i < list->count; ++i) {
-    uint32_t v = list->items[i];
-    int j = i - 1;
-    while (j >= 0 && list->items[j] > v) {
-      list->items[j + 1] = list->items[j];
-      --j;
-    }
-    list->items[j + 1] = v;
-  }
+  if (list->count > 1) std::sort(list->items, list->items + list->count);
 }
 
 bool u32_list_contains(const U32List* list, uint32_t value) {
   if (!list) return false;
+  if (list->slots) return set_has(list, value);
   for (int i = 0; i < list->count; ++i)
     if (list->items[i] == value) return true;
   return false;
@@ -55,9 +136,8 @@ bool u32_list_contains(const U32List* list, uint32_t value) {
 
 void u32_list_free(U32List* list) {
   std::free(list->items);
-  list->items = nullptr;
-  list->count = 0;
-  list->capacity = 0;
+  std::free(list->slots);
+  *list = U32List{};
 }
 
 bool u32_sorted_contains(const uint32_t* items, int count, uint32_t value) {

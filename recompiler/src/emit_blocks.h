@@ -33,20 +33,30 @@
 
 // [SECTION] Address lists and the final entry list
 
-/// Growable list of unique addresses. Zero it to start; capacity becomes 16 on the first
-/// add and doubles. Free with u32_list_free.
+/// Growable list of unique addresses in the order they were added (or sorted). Zero it to
+/// start; capacity becomes 16 on the first add and doubles. Once the list is longer than a
+/// few dozen items, a hash set beside it answers membership, so adding and searching stay
+/// constant-time for bodies of any length. Change the list only through these functions.
+/// Free with u32_list_free.
 struct U32List {
   uint32_t* items;
   int count;
   int capacity;
+  uint32_t* slots;      // open-addressed set of the items (null while the list is short)
+  uint32_t slot_mask;   // slot count - 1
+  bool slots_have_max;  // 0xFFFFFFFF, which marks free slots, is in the set
 };
 
 /// Appends the value when absent; returns the new count (the old count when it was
 /// present). When memory runs out the value is dropped and -1 is returned.
 int u32_list_add(U32List* list, uint32_t value);
-/// Sorts ascending in place (insertion sort; lists are short or nearly sorted).
+/// Removes and returns the last item (the list must not be empty).
+uint32_t u32_list_pop(U32List* list);
+/// Empties the list, keeping its memory for the items.
+void u32_list_clear(U32List* list);
+/// Sorts ascending in place.
 void u32_list_sort(U32List* list);
-/// True when the value is in the list (linear search; the list need not be sorted).
+/// True when the value is in the list (the list need not be sorted).
 bool u32_list_contains(const U32List* list, uint32_t value);
 /// Frees the items and zeroes the list.
 void u32_list_free(U32List* list);

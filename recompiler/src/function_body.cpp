@@ -170,7 +170,7 @@ bool collect_function_body(const RomImage* rom, uint32_t entry, U32List* body, U
   }
 
   while (work.count > 0) {
-    const uint32_t g = work.items[--work.count];
+    const uint32_t g = u32_list_pop(&work);
     // Code outside the cartridge never becomes part of a body nor a split candidate.
     if (g >= rom->size) continue;
     if (g != entry && how->walk.items) {
@@ -293,7 +293,7 @@ int index_of(const uint32_t* entries, int count, uint32_t value) {
 
 // Resets every owner to its own entry and the hosts to all entries.
 void identity_owners(const uint32_t* entries, int count, uint32_t* owner, U32List* hosts) {
-  hosts->count = 0;
+  u32_list_clear(hosts);
   for (int i = 0; i < count; ++i) {
     owner[i] = entries[i];
     u32_list_add(hosts, entries[i]);
@@ -370,7 +370,7 @@ uint32_t* resolve_entry_ownership(const RomImage* rom, const uint32_t* entries, 
     if (!changed) break;
   }
 
-  hosts->count = 0;
+  u32_list_clear(hosts);
   for (int i = 0; i < count; ++i)
     if (owner[i] == entries[i]) u32_list_add(hosts, entries[i]);
   u32_list_sort(hosts);

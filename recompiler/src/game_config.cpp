@@ -18,6 +18,7 @@
 
 #include "gen_file.h"
 #include "hex_text.h"
+#include "input_file.h"
 #include "toml_adapter.h"
 
 // [SECTION] Lists
@@ -88,14 +89,22 @@ namespace {
 
 // Reads one hex address a line into the list and sorts it. A file that cannot be read (or
 // fails half-way) contributes nothing. Returns the number of entries added.
+// Only a regular file of at most 64 MiB is read (a device or FIFO would never end).
 int read_address_list(const std::string& path, uint32_t** items, int* count, int* capacity) {
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return 0;
+  FILE* f = nullptr;
+  if (input_file_open(path.c_str(), kInputFileMax, &f) != kInputOpened) return 0;
   int before = *count;
   char piece[64];
   bool at_line_start = true;
+  uint64_t total = 0;
+  bool too_long = false;
   while (std::fgets(piece, sizeof piece, f)) {
     size_t len = std::strlen(piece);
+    total += len ? len : 1;
+    if (total > kInputFileMax) {  // grew while being read
+      too_long = true;
+      break;
+    }
     bool starts_line = at_line_start;
     at_line_start = len > 0 && piece[len - 1] == '\n';
     if (!starts_line) continue;  // the tail of an over-long (comment) line
@@ -104,7 +113,7 @@ int read_address_list(const std::string& path, uint32_t** items, int* count, int
     if (*p == '\0' || *p == '\n' || *p == '\r' || *p == '#') continue;
     list_push(items, count, capacity, hex_read_u32(p, 0));
   }
-  if (std::ferror(f)) *count = before;
+  if (std::ferror(f) || too_long) *count = before;
   std::fclose(f);
   std::sort(*items, *items + *count);
   return *count - before;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "hex_text.h"
+#include "input_file.h"
 
 namespace {
 
@@ -159,11 +160,15 @@ void parse_annotation_line(char* line, Annotation* row) {
 }  // namespace
 
 bool annotations_load(AnnotationList* list, const char* path) {
-  FILE* f = std::fopen(path, "r");
-  if (!f) return false;
+  // Only a regular file of at most 64 MiB is read (a device or FIFO would never end).
+  FILE* f = nullptr;
+  if (input_file_open(path, kInputFileMax, &f) != kInputOpened) return false;
   char line[512];
+  uint64_t total = 0;
   while (std::fgets(line, sizeof line, f)) {
     size_t len = std::strlen(line);
+    total += len ? len : 1;
+    if (total > kInputFileMax) break;  // grew while being read
     while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) line[--len] = '\0';
     if (len == 0 || line[0] == '#') continue;
     Annotation row;

@@ -12,8 +12,14 @@ struct TomlArray;  // an array inside it
 /// Result of toml_doc_load.
 enum TomlLoadResult { kTomlLoaded = 0, kTomlCannotOpen = 1, kTomlParseError = 2 };
 
-/// Reads and parses a file. On kTomlParseError `error` holds the parser's message with its
-/// line and column (or the read error); on kTomlCannotOpen nothing was read.
+/// Deepest nesting a document may have (table header and dotted key parts, inline
+/// tables and arrays together); deeper files are refused before parsing.
+constexpr int kTomlMaxNesting = 64;
+
+/// Reads and parses a file. Only a regular file opens; one larger than 16 MiB or nested
+/// deeper than kTomlMaxNesting is refused unparsed. On kTomlParseError `error` holds the
+/// parser's message with its line and column (or the read error or the refusal); on
+/// kTomlCannotOpen nothing was read.
 int toml_doc_load(const char* path, TomlDoc** out, std::string* error);
 /// Frees a document (null is fine); every table and array taken from it dies with it.
 void toml_doc_free(TomlDoc* doc);

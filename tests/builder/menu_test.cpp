@@ -125,9 +125,41 @@ TEST_F(BuilderProgram, IncompleteToolsFolder) {
 }
 
 TEST(BuilderTypedPath, Trimming) {
+  ::setenv("HOME", "/home/player", 1);
   struct { const char* in; const char* out; } cases[] = {
-      {"  \"/a b/c.bin\" \r\n", "/a b/c.bin"}, {"\t/x.md", "/x.md"}, {"\"\"", ""}, {"   ", ""}};
+      {"  \"/a b/c.bin\" \r\n", "/a b/c.bin"}, {"\t/x.md", "/x.md"}, {"\"\"", ""}, {"   ", ""},
+      {"/plain path/x.bin", "/plain path/x.bin"},
+      // What a terminal pastes when a file is dropped into it, or completes.
+      {"'/roms/menu game.bin' ", "/roms/menu game.bin"},
+      {"/roms/menu\\ game\\ \\(1\\).bin", "/roms/menu game (1).bin"},
+      {"'/roms/it'\\''s.bin'", "/roms/it's.bin"},
+      {"\"/roms/say \\\"hi\\\".bin\"", "/roms/say \"hi\".bin"},
+      {"'/a\\b.bin'", "/a\\b.bin"},
+      {"~/roms/x.bin", "/home/player/roms/x.bin"},
+      {"'~/my roms/x.bin'", "/home/player/my roms/x.bin"},
+      {"/roms/~/x.bin", "/roms/~/x.bin"},
+      // An unmatched quote is part of the name.
+      {"/roms/Bob's game.bin", "/roms/Bob's game.bin"},
+  };
   for (auto c : cases) EXPECT_EQ(bld_trim_typed_path(c.in), c.out) << c.in;
+}
+
+// The typed forms reach the ROM check with the file's real name.
+TEST_F(BuilderProgram, TypedPathsInShellFormsOpenTheFile) {
+  bld_make_dirs(root + "/my roms");
+  vt::write_file(root + "/my roms/bad rom.bin", std::string(300, 'x'));
+  ::setenv("HOME", root.c_str(), 1);
+  for (const std::string& typed :
+       {"'" + root + "/my roms/bad rom.bin'", root + "/my\\ roms/bad\\ rom.bin",
+        std::string("~/my\\ roms/bad\\ rom.bin")}) {
+    SCOPED_TRACE(typed);
+    Result r = run("--game pellow --no-pause", typed + "\n");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("This file was rejected: file size is not a Genesis ROM\n  " + root +
+                         "/my roms/bad rom.bin\n"),
+              std::string::npos)
+        << r.out;
+  }
 }
 
 }  // namespace

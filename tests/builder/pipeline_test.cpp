@@ -11,6 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <thread>
+#include <atomic>
+#include <chrono>
 
 #include "bld_fs.h"
 #include "bld_print.h"
@@ -270,17 +273,71 @@ TEST_F(Pipeline, EachBuildClosesTheLogAnEarlierBuildLeftOpen) {
   EXPECT_EQ(g_bld_log, nullptr);
 }
 
-// The ROM reference holds one line: a path with a line feed is refused and
-// the reference of the earlier build is kept.
-TEST_F(Pipeline, RomPathWithLineFeedIsRefusedForTheReference) {
+// The ROM reference holds one line: a path with a line feed is refused before
+// anything is built or removed, and the earlier build stays as it was.
+TEST_F(Pipeline, RomPathWithLineFeedIsRefusedBeforeTheBuild) {
   std::string out;
   ASSERT_EQ(build(&out, rom), 0) << out;
   const std::string cfg = root + "/Games/Pellow/rom-Pellow.cfg";
-  const std::string odd = root + "/line\nfeed.bin";
-  vt::write_file(odd, vt::read_file(rom));
-  EXPECT_EQ(build(&out, odd), 1);
-  EXPECT_NE(out.find("ERROR: cannot write " + cfg + "\n"), std::string::npos) << out;
-  EXPECT_EQ(vt::read_file(cfg), rom + "\n");
+  bld_make_dirs(root + "/build/pellow");
+  vt::write_file(root + "/build/pellow/earlier.txt", "kept");
+  for (const char* name : {"line\nfeed.bin", "return\r.bin"}) {
+    SCOPED_TRACE(name);
+    const std::string odd = root + "/" + name;
+    vt::write_file(odd, vt::read_file(rom));
+    EXPECT_EQ(build(&out, odd), 2);
+    EXPECT_NE(out.find("This file was rejected: its path contains a line break"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("[2/5]"), std::string::npos) << out;
+    EXPECT_EQ(vt::read_file(cfg), rom + "\n");
+    EXPECT_EQ(vt::read_file(root + "/build/pellow/earlier.txt"), "kept");
+  }
+}
+
+// Only a regular file (links followed) can be a ROM: a FIFO would block the
+// read for ever and a folder has no size. Nothing is built or removed.
+TEST_F(Pipeline, RomThatIsNotARegularFileIsRefusedBeforeTheBuild) {
+  const std::string fifo = root + "/pipe.bin", folder = root + "/folder.bin";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  bld_make_dirs(folder);
+  ASSERT_EQ(::symlink(fifo.c_str(), (root + "/link-to-pipe.bin").c_str()), 0);
+  ASSERT_EQ(::symlink(rom.c_str(), (root + "/link-to-rom.bin").c_str()), 0);
+  // Should the FIFO ever be opened for reading, a writer unblocks it so the
+  // test fails instead of hanging.
+  std::atomic<bool> done{false};
+  std::thread unblock([&] {
+    while (!done) {
+      int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        ::close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  bld_make_dirs(root + "/build/pellow");
+  vt::write_file(root + "/build/pellow/earlier.txt", "kept");
+  struct Case {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {fifo, "not a regular file"},
+      {root + "/link-to-pipe.bin", "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {folder, "is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string out;
+    EXPECT_EQ(build(&out, c.path), 2);
+    EXPECT_EQ(out, std::string("This file was rejected: ") + c.reason + "\n  " + c.path + "\n");
+    EXPECT_EQ(vt::read_file(root + "/build/pellow/earlier.txt"), "kept");
+    EXPECT_FALSE(bld_exists(root + "/Games/Pellow"));
+  }
+  done = true;
+  unblock.join();
+  std::string out;
+  EXPECT_EQ(build(&out, root + "/link-to-rom.bin"), 0) << out;
 }
 
 // Paths far beyond any fixed buffer are used whole: the build folder, the

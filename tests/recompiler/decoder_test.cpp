@@ -265,8 +265,11 @@ const DecodeCase kDecodeCases[] = {
      .length = 4, .target = 0x1012, .has_target = 1},
     {.what = "BRA.S to itself", .words = {0x60FE}, .mnemonic = kBra, .size = -1, .length = 2,
      .target = 0x1000, .has_target = 1},
-    {.what = "BSR.L", .words = {0x61FF, 0x0000, 0x0100}, .mnemonic = kBsr, .size = -1,
-     .length = 6, .target = 0x1102, .has_target = 1},
+    // $FF is a short branch by -1 on the 68000; the words after it are not its own.
+    {.what = "BSR.S by -1", .words = {0x61FF, 0x0000, 0x0100}, .mnemonic = kBsr, .size = -1,
+     .length = 2, .target = 0x1001, .has_target = 1},
+    {.what = "BNE.S by -1", .words = {0x66FF}, .mnemonic = kBcc, .size = -1, .length = 2,
+     .target = 0x1001, .has_target = 1},
     {.what = "BEQ.S +4", .words = {0x6704}, .mnemonic = kBcc, .size = -1, .length = 2,
      .target = 0x1006, .has_target = 1},
     {.what = "BNE.S -128", .words = {0x6680}, .mnemonic = kBcc, .size = -1, .length = 2,
@@ -417,6 +420,25 @@ TEST(Decoder, DecodesEachOpcodeGroup) {
     EXPECT_EQ(insn.reg_mem, c.reg_mem);
     EXPECT_EQ(insn.mem_shift, c.mem_shift);
   }
+}
+
+// A game that allows 68020 branches reads $FF as a 32-bit displacement in two words.
+TEST(Decoder, LongBranchesOnlyWhenAllowed) {
+  TestImage img(0x4000);
+  img.put(0x1000, {0x61FF, 0x0000, 0x0100});
+  img.put(0x2000, {0x67FF, 0xFFFF, 0xFFF0});
+  DecodedInsn insn;
+  decoder_set_68020_branches(true);
+  ASSERT_TRUE(decode_insn(&img.rom, 0x1000, &insn));
+  EXPECT_EQ(insn.length, 6u);
+  EXPECT_EQ(insn.target, 0x1102u);
+  ASSERT_TRUE(decode_insn(&img.rom, 0x2000, &insn));
+  EXPECT_EQ(insn.length, 6u);
+  EXPECT_EQ(insn.target, 0x1FF2u);
+  decoder_set_68020_branches(false);
+  ASSERT_TRUE(decode_insn(&img.rom, 0x2000, &insn));
+  EXPECT_EQ(insn.length, 2u);
+  EXPECT_EQ(insn.target, 0x2001u);
 }
 
 TEST(Decoder, EveryOpcodeWordFitsTheRecord) {

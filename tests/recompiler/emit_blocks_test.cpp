@@ -3,6 +3,7 @@
 // condition-code formulas of ADD, SUB and CMP, the condition truth table, the effective
 // address calculations, and the brief-extension index rule.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -374,6 +375,65 @@ TEST(U32List, AddIsUniqueAndSortAscends) {
   for (int i = 1; i < list.count; ++i) EXPECT_LT(list.items[i - 1], list.items[i]);
   u32_list_free(&list);
   EXPECT_EQ(list.count, 0);
+}
+
+// Long lists (a straight-line function of a whole cartridge) keep the order
+// of their adds and refuse repeats however long they grow; a popped or
+// cleared value can come back. Values that collide in any hash, the ends of
+// the range and the same values in another order all behave alike.
+TEST(U32List, LongListsKeepOrderAndUniqueness) {
+  std::vector<uint32_t> values;
+  for (uint32_t v = 0; v < 20000; ++v) values.push_back(v * 2);
+  for (uint32_t v = 0; v < 2000; ++v) values.push_back(0x10000u * v + 0x200);  // same low bits
+  values.push_back(0xFFFFFFFFu);
+  values.push_back(0xFFFFFFFEu);
+  U32List list = {};
+  for (uint32_t v : values) ASSERT_GT(u32_list_add(&list, v), 0);
+  const int unique = list.count;
+  for (uint32_t v : values) EXPECT_EQ(u32_list_add(&list, v), unique);
+  ASSERT_EQ(list.count, unique);
+  // First-seen order, no repeats.
+  std::vector<uint32_t> seen;
+  for (uint32_t v : values)
+    if (std::find(seen.begin(), seen.end(), v) == seen.end() && seen.size() < 64) seen.push_back(v);
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(list.items[i], seen[i]) << i;
+  EXPECT_EQ(list.items[unique - 1], 0xFFFFFFFEu);
+  EXPECT_TRUE(u32_list_contains(&list, 0xFFFFFFFFu));
+  EXPECT_TRUE(u32_list_contains(&list, 39998));
+  EXPECT_FALSE(u32_list_contains(&list, 39999));
+  EXPECT_FALSE(u32_list_contains(&list, 0x10000u * 2000 + 0x200));
+
+  // Popping removes the value from the membership too.
+  EXPECT_EQ(u32_list_pop(&list), 0xFFFFFFFEu);
+  EXPECT_EQ(u32_list_pop(&list), 0xFFFFFFFFu);
+  EXPECT_FALSE(u32_list_contains(&list, 0xFFFFFFFFu));
+  EXPECT_FALSE(u32_list_contains(&list, 0xFFFFFFFEu));
+  for (int i = 0; i < 5000; ++i) {
+    const uint32_t v = u32_list_pop(&list);
+    EXPECT_FALSE(u32_list_contains(&list, v)) << v;
+  }
+  // Every value still listed is found, every popped one is not.
+  std::vector<uint32_t> distinct = values;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  ASSERT_EQ(static_cast<int>(distinct.size()), unique);
+  int found = 0;
+  for (uint32_t v : distinct) found += u32_list_contains(&list, v) ? 1 : 0;
+  EXPECT_EQ(found, list.count);
+  EXPECT_EQ(u32_list_add(&list, 0xFFFFFFFFu), list.count);
+  EXPECT_EQ(list.items[list.count - 1], 0xFFFFFFFFu);
+
+  u32_list_sort(&list);
+  for (int i = 1; i < list.count; ++i) ASSERT_LT(list.items[i - 1], list.items[i]);
+  EXPECT_TRUE(u32_list_contains(&list, 0));
+
+  u32_list_clear(&list);
+  EXPECT_EQ(list.count, 0);
+  EXPECT_FALSE(u32_list_contains(&list, 0));
+  EXPECT_EQ(u32_list_add(&list, 0), 1);
+  u32_list_free(&list);
+  EXPECT_EQ(list.count, 0);
+  EXPECT_FALSE(u32_list_contains(&list, 0));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -7,6 +9,7 @@
 
 #include "contains.h"
 #include "game_config.h"
+#include "rom_image.h"
 #include "tempdir.h"
 
 namespace {
@@ -411,4 +414,122 @@ TEST(GameConfigLayout, RefusesAndFailsWithoutWriting) {
   testing::internal::GetCapturedStderr();
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("blocked_layout.c")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
+}
+
+// Files the TOML parser would choke on are refused before parsing with the
+// usual parse-error line: nesting that would run the parser's stack out, and
+// files over 16 MiB. Nesting up to the limit, and dots inside quoted keys or
+// values, still load.
+TEST(GameConfigLoad, DeepOrHugeTomlIsRefusedUnparsed) {
+  auto dotted = [](int n) {
+    std::string s = "a";
+    for (int i = 1; i < n; ++i) s += ".a";
+    return s;
+  };
+  auto nested_inline = [](int n) {
+    std::string s = "1";
+    for (int i = 0; i < n; ++i) s = "{ a = " + s + " }";
+    return "x = " + s + "\n";
+  };
+  struct Case {
+    const char* name;
+    std::string toml;
+    bool refused;
+  } cases[] = {
+      {"header of 31,000 keys", "[" + dotted(31000) + "]\n", true},
+      {"header of 65 keys", "[" + dotted(65) + "]\n", true},
+      {"array header of 65 keys", "[[" + dotted(65) + "]]\n", true},
+      {"header of 64 keys", "[" + dotted(64) + "]\n", false},
+      {"dotted key of 65 parts", dotted(65) + " = 1\n", true},
+      {"header and dotted key together", "[" + dotted(40) + "]\n" + dotted(30) + " = 1\n", true},
+      {"header then shallow keys", "[" + dotted(60) + "]\nb.c = 1\nd = [1, 2]\n", false},
+      {"inline tables deeper than the limit", nested_inline(70), true},
+      {"arrays deeper than the limit", "x = " + std::string(70, '[') + std::string(70, ']') + "\n", true},
+      {"dots in quoted keys, strings and comments",
+       "[\"" + dotted(100) + "\"]\n'" + dotted(100) + "' = \"" + dotted(100) + "\"\n# " + dotted(100) +
+           "\ns = '''\n" + dotted(100) + "\n'''\nf = 1.5\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vt::TempDir dir;
+    GameConfig config;
+    LoadResult r = load(dir, &config, c.toml);
+    EXPECT_EQ(r.ok, !c.refused) << r.err;
+    EXPECT_EQ(vt::contains(r.err, "nests deeper than 64 levels (line "), c.refused) << r.err;
+    if (c.refused) {
+      EXPECT_TRUE(vt::contains(r.err, "[GameConfig] TOML parse error in '")) << r.err;
+    }
+    game_config_free(&config);
+  }
+
+  vt::TempDir dir;
+  GameConfig config;
+  std::string big = "[functions]\nextra = [0x200]\n#";
+  big.resize((16u << 20) + 1, ' ');
+  LoadResult r = load(dir, &config, big);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(vt::contains(r.err, "game.toml': the file is larger than 16 MiB\n")) << r.err;
+  game_config_free(&config);
+  big.resize(16u << 20);
+  r = load(dir, &config, big);
+  EXPECT_TRUE(r.ok) << r.err;
+  EXPECT_EQ(config.extra_count, 1);
+  game_config_free(&config);
+}
+
+// Files named in game.toml are read only when they are regular files of at
+// most 64 MiB: a device, a FIFO or a folder would never end, block, or make
+// no sense. Each case runs in a child under an alarm so a hang fails.
+TEST(GameConfigLoadDeathTest, NamedFilesMustBeRegularAndBounded) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  vt::TempDir dir;
+  const std::filesystem::path x = dir.path() / "games/x";
+  std::filesystem::create_directories(x / "folder");
+  ASSERT_EQ(::symlink("/dev/zero", (x / "zero").c_str()), 0);
+  ASSERT_EQ(::mkfifo((x / "fifo").c_str(), 0600), 0);
+  // Over 64 MiB, with a usable first line (sparse, so cheap to make).
+  for (const char* name : {"huge.txt", "huge.csv"}) {
+    ASSERT_TRUE(vt::write_file((x / name).string(), std::string(name) == "huge.txt" ? "100\n" : "100,name\n"));
+    ASSERT_EQ(::truncate((x / name).c_str(), (64 << 20) + 1), 0);
+  }
+  for (const char* name : {"zero", "fifo", "folder", "huge.txt"}) {
+    SCOPED_TRACE(name);
+    const std::string toml = dir.file("games/x/game.toml");
+    ASSERT_TRUE(vt::write_file(toml, std::string("[game]\ncode_addrs_file = '") + name +
+                                         "'\nruntime_exec_file = '" + name + "'\n"));
+    EXPECT_EXIT(
+        {
+          ::alarm(20);
+          GameConfig config;
+          bool ok = game_config_load(&config, toml.c_str());
+          std::_Exit(ok && config.code_addr_count == 0 && config.runtime_pc_count == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "empty/unreadable; data-gate OFF");
+  }
+  for (const char* name : {"zero", "fifo", "folder"}) {
+    SCOPED_TRACE(name);
+    const std::string toml = dir.file("games/x/game.toml");
+    ASSERT_TRUE(vt::write_file(toml, std::string("[game]\ndiscovery_files = ['") + name +
+                                         "']\n[functions]\nextra = [0x300]\n"));
+    EXPECT_EXIT(
+        {
+          ::alarm(20);
+          GameConfig config;
+          bool ok = game_config_load(&config, toml.c_str());
+          std::_Exit(ok && config.extra_count == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "\\[GameConfig\\] cannot open '.*games/x/" + std::string(name) + "'");
+  }
+  for (const char* name : {"zero", "fifo", "folder", "huge.csv"}) {
+    SCOPED_TRACE(name);
+    const std::string path = (x / name).string();
+    EXPECT_EXIT(
+        {
+          ::alarm(20);
+          AnnotationList list = {};
+          std::_Exit(annotations_load(&list, path.c_str()) || list.count != 0 ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }

@@ -79,6 +79,27 @@ TEST(M68kConformance, PassingFailingTrappingAndSkippedTests) {
   EXPECT_TRUE(vt::contains(r.out, "\n2 passed, 1 failed, 1 skipped\n"));
 }
 
+// BNE.S with the displacement byte $FF is a two-byte branch by -1 on the 68000: not taken
+// (Z set) it goes on at the next word; taken, it reaches an odd address and the processor
+// raises an address error, which the model does not, so that test is skipped.
+TEST(M68kConformance, ShortBranchByMinusOne) {
+  vt::TempDir dir;
+  const std::string vector3 = "[12, 0], [13, 0], [14, 20], [15, 0]";
+  std::string untaken_initial = state(regs(0), 0x2704, 0xC00, 0x66FF, 0x4E71, "[3076, 78], [3077, 113]");
+  std::string untaken_final = state(regs(0), 0x2704, 0xC02, 0x4E71, 0x4E71, "[3076, 78], [3077, 113]");
+  std::string taken_initial = state(regs(0), 0x2700, 0xC00, 0x66FF, 0x4E71, vector3);
+  std::string taken_final = "{" + regs(0) +
+                            ", \"usp\": 0, \"ssp\": 2034, \"sr\": 9984, \"pc\": 5120, \"prefetch\": [0, 0], "
+                            "\"ram\": [" + vector3 + "]}";
+  write_vectors(dir, "Bcc",
+                "[" + test("bne -1 not taken", untaken_initial, untaken_final) + ", " +
+                    test("bne -1 taken", taken_initial, taken_final) + "]");
+  vt::RunResult r = conformance(dir.path().string());
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(vt::contains(r.out, "Bcc: 1 passed, 0 failed, 1 skipped\n")) << r.out;
+  EXPECT_TRUE(vt::contains(r.out, "  skipped 1: address error (not raised by the recompiled model)\n"));
+}
+
 TEST(M68kConformance, AllPassingExitsZero) {
   vt::TempDir dir;
   write_vectors(dir, "MOVEQ", "[" + test("moveq", kMoveqInitial, kMoveqFinal) + "]");

@@ -28,9 +28,14 @@ std::string gcc_path() {
   return "gcc";
 }
 
+std::string c_compiler() {
+  const char* cc = std::getenv("VORBEL_CC");
+  return cc && cc[0] ? cc : gcc_path();
+}
+
 namespace {
 std::string run_gcc(std::vector<std::string> args) {
-  RunResult r = run_program(gcc_path(), args);
+  RunResult r = run_program(c_compiler(), args);
   if (r.exit_code == 0) return "";
   return "gcc failed (" + std::to_string(r.exit_code) + "):\n" + r.out + r.err;
 }

@@ -1,5 +1,5 @@
 // Compiling generated C in tests: the text the code generator writes is compiled as C with
-// gcc in a child process (the runtime headers on the include path) and, for harnesses,
+// the build's C compiler (c_compiler()) in a child process (the runtime headers on the include path) and, for harnesses,
 // run to compare what it computes with values worked out by hand.
 //
 //   std::string log = vt::compile_c({dir.file("h.c")}, dir.file("h"));
@@ -18,6 +18,9 @@ namespace vt {
 std::string runtime_abi_dir();
 /// Full path of gcc (searched in PATH); "gcc" when not found.
 std::string gcc_path();
+/// The C compiler for generated C: $VORBEL_CC (the build's choice, set by ctest; a
+/// sanitizer build's wrapper there) or else gcc_path().
+std::string c_compiler();
 /// Compiles C sources as C (gnu11, -w, runtime headers on the include path, plus `extra`)
 /// into the program `exe`. Returns "" on success, otherwise the compiler's output.
 std::string compile_c(const std::vector<std::string>& sources, const std::string& exe,

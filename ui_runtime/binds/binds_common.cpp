@@ -148,6 +148,12 @@ bool binds_next_piece(std::string_view text, size_t* pos, size_t max, std::strin
     if (text[end++] == '\n') break;
   }
   *piece = text.substr(start, end - start);
+  // The rest of an over-long line is skipped: read as a line of its own, the
+  // tail of a long comment could pass for a binding.
+  if (end > start && text[end - 1] != '\n') {
+    size_t nl = text.find('\n', end);
+    end = nl == std::string_view::npos ? text.size() : nl + 1;
+  }
   *pos = end;
   return true;
 }

@@ -58,9 +58,10 @@ int binds_scancode_from_name(std::string_view name);
 
 // [SECTION] Lines
 
-/// Next piece of `text` from *pos: up to and including a line feed, or at
-/// most `max` characters, as a fixed-size line reader gives them. Returns
-/// false at the end of the text.
+/// Next line of `text` from *pos: up to and including its line feed, or only
+/// its first `max` characters when it is longer (the rest of that line is
+/// skipped, never read as a line of its own). Returns false at the end of the
+/// text.
 bool binds_next_piece(std::string_view text, size_t* pos, size_t max, std::string_view* piece);
 /// Lines of `text` split at line feeds; text after the last line feed is a
 /// last line only when it is not empty.

@@ -114,7 +114,9 @@ void recomp_flash_guard_reset(RecompFlashGuard* guard) {
 }
 
 int recomp_flash_guard_apply(RecompFlashGuard* guard, uint32_t* pixels, int width, int height, size_t pitch) {
-  if (!guard || !pixels || width <= 0 || height <= 0 || pitch < 4 * (size_t)width || guard->limit == 0) return 0;
+  if (!guard || !pixels || !recomp_frame_size_ok(width, height) || pitch < 4 * (size_t)width ||
+      guard->limit == 0)
+    return 0;
   if (!guard->frame || guard->width != width || guard->height != height) {
     if (!recomp_frame_kept_grow(&guard->frame, &guard->capacity, width, height)) return 0;
     guard->width = width;

@@ -46,7 +46,7 @@ static void blend_row(uint32_t* dst, uint32_t* kept, int n, int store) {
 
 // Checks the arguments: 1 when the frame can be used.
 static int frame_ok(const RecompFrameBlend* blend, const uint32_t* pixels, int width, int height, size_t pitch) {
-  return blend && pixels && width > 0 && height > 0 && pitch >= 4 * (size_t)width;
+  return blend && pixels && recomp_frame_size_ok(width, height) && pitch >= 4 * (size_t)width;
 }
 
 // Makes the kept buffer fit width x height; 0 when it cannot grow. A new

@@ -35,7 +35,8 @@ RUI_API void recomp_flash_guard_set_limit(RecompFlashGuard* guard, int limit);
 RUI_API int recomp_flash_guard_get_limit(const RecompFlashGuard* guard);
 /* The next frame is treated as the first; statistics stay. */
 RUI_API void recomp_flash_guard_reset(RecompFlashGuard* guard);
-/* Measures and, when needed, softens the frame in place; 1 when changed. */
+/* Measures and, when needed, softens the frame in place; 1 when changed.
+   A side of 0 or above 16384 pixels is refused (0) before anything is kept. */
 RUI_API int recomp_flash_guard_apply(RecompFlashGuard* guard, uint32_t* pixels, int width, int height,
                                      size_t pitch);
 /* Zeroes *out, then copies the guard's statistics into it. */

@@ -22,7 +22,8 @@ RUI_API void recomp_frame_blend_destroy(RecompFrameBlend* blend);
 /* Forgets the kept frame; the next frame passes unchanged. */
 RUI_API void recomp_frame_blend_reset(RecompFrameBlend* blend);
 /* Averages the frame with the previous one and keeps the new one;
-   1 when it blended, 0 for the first frame of a size or bad arguments. */
+   1 when it blended, 0 for the first frame of a size or bad arguments
+   (a side of 0 or above 16384 pixels is refused before anything is kept). */
 RUI_API int recomp_frame_blend_apply(RecompFrameBlend* blend, uint32_t* pixels, int width, int height,
                                      size_t pitch);
 /* Averages the frame with the kept one without keeping it (the same frame

@@ -99,7 +99,6 @@ static int find(const char* id) {
 // Handles one trimmed line under the current section level; returns 0 when
 // the table is full and reading should stop.
 static int load_line(char* line, int level) {
-  if (g_count >= kMaxEntries) return 0;
   char* eq = strchr(line, '=');
   const char* label = "";
   if (eq) {
@@ -108,6 +107,15 @@ static int load_line(char* line, int level) {
   }
   char* id = trim(line);
   if (strlen(id) > kIdSize - 1 || !id_valid(id)) return 1;
+  // One entry per id: a later line for the same id replaces the earlier one,
+  // so one "unblock" always clears it.
+  int known = find(id);
+  if (known >= 0) {
+    copy_label(g_entries[known].label, label);
+    g_entries[known].level = level;
+    return 1;
+  }
+  if (g_count >= kMaxEntries) return 0;
   ModerationEntry* e = &g_entries[g_count++];
   memset(e, 0, sizeof *e);
   snprintf(e->id, sizeof e->id, "%s", id);

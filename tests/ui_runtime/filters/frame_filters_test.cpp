@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "recomp_flash_guard.h"
@@ -125,6 +126,47 @@ RecompFlashGuardStats stats(const RecompFlashGuard* guard) {
   memset(&st, 0xAB, sizeof st);
   recomp_flash_guard_get_stats(guard, &st);
   return st;
+}
+
+// Frames wider or taller than 16384 pixels are refused before anything is
+// kept: a second such frame is not blended or softened either.
+TEST(FrameFilters, SidesAbove16384AreRefused) {
+  struct Size {
+    int w, h;
+    bool taken;
+  } sizes[] = {{16385, 1, false}, {1, 16385, false}, {16384, 1, true}, {1, 16384, true}};
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(std::to_string(z.w) + "x" + std::to_string(z.h));
+    std::vector<uint32_t> black((size_t)z.w * z.h, 0xFF000000), white((size_t)z.w * z.h, 0xFFFFFFFF);
+    const size_t pitch = (size_t)z.w * 4;
+
+    RecompFrameBlend* blend = recomp_frame_blend_create();
+    std::vector<uint32_t> px = black;
+    EXPECT_EQ(recomp_frame_blend_apply(blend, px.data(), z.w, z.h, pitch), 0);
+    px = white;
+    EXPECT_EQ(recomp_frame_blend_apply(blend, px.data(), z.w, z.h, pitch), z.taken ? 1 : 0);
+    EXPECT_EQ(px[0], z.taken ? 0xFF7F7F7Fu : 0xFFFFFFFFu);
+    px = white;
+    EXPECT_EQ(recomp_frame_blend_apply_holding(blend, px.data(), z.w, z.h, pitch), z.taken ? 1 : 0);
+    recomp_frame_blend_destroy(blend);
+
+    RecompFlashGuard* guard = recomp_flash_guard_create();
+    px = black;
+    EXPECT_EQ(recomp_flash_guard_apply(guard, px.data(), z.w, z.h, pitch), 0);
+    px = white;
+    EXPECT_EQ(recomp_flash_guard_apply(guard, px.data(), z.w, z.h, pitch), z.taken ? 1 : 0);
+    EXPECT_EQ(stats(guard).frames, z.taken ? 2u : 0u);
+    recomp_flash_guard_destroy(guard);
+  }
+  // The largest sizes are refused without touching the pixels.
+  RecompFrameBlend* blend = recomp_frame_blend_create();
+  RecompFlashGuard* guard = recomp_flash_guard_create();
+  uint32_t px[4] = {1, 2, 3, 4};
+  EXPECT_EQ(recomp_frame_blend_apply(blend, px, 0x7FFFFFFF, 0x7FFFFFFF, (size_t)0x7FFFFFFF * 4), 0);
+  EXPECT_EQ(recomp_flash_guard_apply(guard, px, 0x7FFFFFFF, 0x7FFFFFFF, (size_t)0x7FFFFFFF * 4), 0);
+  EXPECT_EQ(stats(guard).frames, 0u);
+  recomp_frame_blend_destroy(blend);
+  recomp_flash_guard_destroy(guard);
 }
 
 TEST(FlashGuard, SceneChangeSoftenedTwice) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "c_harness.h"
 #include "tempdir.h"
 
 extern char** environ;
@@ -53,7 +54,7 @@ TEST(PublicHeader, CompilesAsCAndLinksTheSharedLibrary) {
   ASSERT_TRUE(vt::write_file(c_file, kProgram));
   ASSERT_TRUE(vt::write_file(dir.file("config.ini"), "[Sound]\nVolume = 75\n"));
   std::string include = std::string(src_root) + "/ui_runtime/include";
-  ASSERT_EQ(run({"cc", "-std=c11", "-Wall", "-Wextra", "-pedantic", "-Werror", "-I", include, c_file,
+  ASSERT_EQ(run({vt::c_compiler(), "-std=c11", "-Wall", "-Wextra", "-pedantic", "-Werror", "-I", include, c_file,
                  "-o", exe, "-L", bin, "-lBrenmarUiRuntime", std::string("-Wl,-rpath,") + bin}),
             0);
   char cwd[4096];

@@ -81,17 +81,17 @@ TEST(Moderation, HandEditedFileLoadedQueriedSaved) {
                              "[friends]\n"
                              "eve05 = Eve\n"));
   recomp_moderation_load(dir.path().c_str());
-  EXPECT_EQ(entries(), (std::vector<Entry>{{"alice01", "Alice", 1},
+  // alice01 listed twice: one entry, where it first came, with the later line's values.
+  EXPECT_EQ(entries(), (std::vector<Entry>{{"alice01", "Alice again", 2},
                                            {"bob02", "Bob", 1},
                                            {"abc", "", 1},
                                            {"carol03", "Carol = the Great", 2},
-                                           {"dave04", "", 2},
-                                           {"alice01", "Alice again", 2}}));
+                                           {"dave04", "", 2}}));
   struct Query {
     const char* id;
     int level, ignored, blocked;
   } queries[] = {
-      {"alice01", 1, 1, 0},  // the first entry wins
+      {"alice01", 2, 1, 1},  // the later line wins
       {"carol03", 2, 1, 1},  // blocked counts as ignored
       {"abc", 1, 1, 0},      {"zed", 0, 0, 0},   {"skipped1", 0, 0, 0}, {"eve05", 0, 0, 0},
       {"", 0, 0, 0},         {"ALICE01", 0, 0, 0},
@@ -103,14 +103,14 @@ TEST(Moderation, HandEditedFileLoadedQueriedSaved) {
     EXPECT_EQ(recomp_moderation_is_blocked(q.id), q.blocked);
   }
   EXPECT_EQ(recomp_moderation_level(nullptr), 0);
-  EXPECT_EQ(recomp_moderation_get(6, nullptr, 0, nullptr, 0, nullptr), 0);
+  EXPECT_EQ(recomp_moderation_get(5, nullptr, 0, nullptr, 0, nullptr), 0);
   EXPECT_EQ(recomp_moderation_get(-1, nullptr, 0, nullptr, 0, nullptr), 0);
 
-  // Blocked ids joined: "carol03;dave04;alice01" is 22 bytes; whole ids only.
+  // Blocked ids joined: "alice01;carol03;dave04" is 22 bytes; whole ids only.
   struct Joined {
     size_t size;
     const char* text;
-  } joined[] = {{64, "carol03;dave04;alice01"}, {15, "carol03;dave04"}, {14, "carol03"}, {8, "carol03"}, {7, ""},
+  } joined[] = {{64, "alice01;carol03;dave04"}, {16, "alice01;carol03"}, {15, "alice01"}, {8, "alice01"}, {7, ""},
                 {1, ""}};
   for (const Joined& j : joined) {
     SCOPED_TRACE(j.size);
@@ -124,32 +124,31 @@ TEST(Moderation, HandEditedFileLoadedQueriedSaved) {
   ASSERT_EQ(recomp_moderation_save(), 0);
   EXPECT_EQ(vt::read_file(path), std::string(kHeader) +
                                      "\n[ignored]\n"
-                                     "alice01 = Alice\n"
                                      "bob02 = Bob\n"
                                      "abc = \n"
                                      "\n[blocked]\n"
+                                     "alice01 = Alice again\n"
                                      "carol03 = Carol = the Great\n"
-                                     "dave04 = \n"
-                                     "alice01 = Alice again\n");
+                                     "dave04 = \n");
 
-  // Removing the first of the ignored moves the last entry into its place.
+  // Removing the first entry moves the last entry into its place; one
+  // removal clears the id that was listed twice.
   recomp_moderation_set("alice01", nullptr, 0);
+  EXPECT_EQ(recomp_moderation_level("alice01"), 0);
   recomp_moderation_set("bob02", "", 2);          // empty label keeps "Bob"
   recomp_moderation_set("frank06", "Frank", 1);   // appended
   recomp_moderation_set("ghost", "Ghost", 0);     // not listed: nothing
-  EXPECT_EQ(entries(), (std::vector<Entry>{{"alice01", "Alice again", 2},
+  EXPECT_EQ(entries(), (std::vector<Entry>{{"dave04", "", 2},
                                            {"bob02", "Bob", 2},
                                            {"abc", "", 1},
                                            {"carol03", "Carol = the Great", 2},
-                                           {"dave04", "", 2},
                                            {"frank06", "Frank", 1}}));
   recomp_moderation_load(dir.path().c_str());
   EXPECT_EQ(entries(), (std::vector<Entry>{{"abc", "", 1},
                                            {"frank06", "Frank", 1},
-                                           {"alice01", "Alice again", 2},
+                                           {"dave04", "", 2},
                                            {"bob02", "Bob", 2},
-                                           {"carol03", "Carol = the Great", 2},
-                                           {"dave04", "", 2}}));
+                                           {"carol03", "Carol = the Great", 2}}));
   EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"moderation.ini"});
 }
 
@@ -193,6 +192,23 @@ TEST(Moderation, LongIdsAndFullTable) {
   recomp_moderation_set("newcomer", "N", 1);
   EXPECT_EQ(recomp_moderation_count(), 512);
   EXPECT_EQ(recomp_moderation_level("newcomer"), 0);
+}
+
+// An id listed many times takes one slot, so a full file of repeats leaves
+// room for others, and a single unblock clears it.
+TEST(Moderation, RepeatedIdsTakeOneEntry) {
+  vt::TempDir dir;
+  std::string text = "[blocked]\n";
+  for (int i = 0; i < 600; ++i) text += "spam = Spam " + std::to_string(i) + "\n";
+  text += "[ignored]\nspam = Last\nother = Other\n";
+  ASSERT_TRUE(vt::write_file(dir.file("moderation.ini"), text));
+  recomp_moderation_load(dir.path().c_str());
+  EXPECT_EQ(entries(), (std::vector<Entry>{{"spam", "Last", 1}, {"other", "Other", 1}}));
+  recomp_moderation_set("spam", nullptr, 0);
+  EXPECT_EQ(recomp_moderation_level("spam"), 0);
+  recomp_moderation_load(dir.path().c_str());
+  EXPECT_EQ(recomp_moderation_level("spam"), 0);
+  EXPECT_EQ(recomp_moderation_count(), 1);
 }
 
 TEST(Moderation, FailedReadsAndWritesLoseNothing) {
