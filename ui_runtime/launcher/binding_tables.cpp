@@ -70,7 +70,7 @@ bool bind_button(const char* id, const char* text, float width, bool armed, cons
                  const LauncherColor* text_colour = nullptr) {
   char label[128];
   char shown[96];
-  np_copy_utf8(shown, sizeof shown, text);
+  launcher_copy_utf8(shown, sizeof shown, text);
   // "###" keeps the id fixed whatever the text; the text itself is drawn
   // unparsed below the id part.
   snprintf(label, sizeof label, "###%s", id);
@@ -217,10 +217,10 @@ void also_bound_to(const LauncherModel* m, int player, int self_b, int self_slot
     snprintf(piece, sizeof piece, "%s%s", len ? ", " : "", button_name(m, b));
     const size_t room = kMax - len;
     full = strlen(piece) >= room;
-    np_copy_utf8(list + len, room + 1, piece);
+    launcher_copy_utf8(list + len, room + 1, piece);
     len = strlen(list);
   }
-  np_copy_utf8(out, size, list);
+  launcher_copy_utf8(out, size, list);
 }
 
 void psx_key_grid(LauncherModel* m, const LauncherTheme& th, int player) {
@@ -247,7 +247,7 @@ void psx_key_grid(LauncherModel* m, const LauncherTheme& th, int player) {
           if (slot) ImGui::SameLine(0.0f, 6.0f);
           ImGui::PushID(slot);
           char text[32];
-          np_copy_utf8(text, sizeof text, slot_text(m, player, b, slot));
+          launcher_copy_utf8(text, sizeof text, slot_text(m, player, b, slot));
           const bool armed = armed_key(m, b, slot);
           const bool bound = is_bound(text);
           const bool twice = bound && text_uses(m, player, text) >= 2;
@@ -352,13 +352,13 @@ void key_label(const LauncherModel* m, const GenericTable& t, int player, int b,
   if (t.record) {
     const int code = m->settings.key_table[player][b];
     const char* name = code > 0 ? SDL_GetScancodeName(static_cast<SDL_Scancode>(code)) : "";
-    np_copy_utf8(out, size, name && name[0] ? name : T("(unbound)"));
+    launcher_copy_utf8(out, size, name && name[0] ? name : T("(unbound)"));
     return;
   }
   const char* text = slot == 0 ? m->key_text[player][b] : m->alt_key_text[player][b];
   char tmp[32];
-  np_copy_utf8(tmp, sizeof tmp, text);
-  np_copy_utf8(out, size, tmp[0] ? tmp : T("(unbound)"));
+  launcher_copy_utf8(tmp, sizeof tmp, text);
+  launcher_copy_utf8(out, size, tmp[0] ? tmp : T("(unbound)"));
 }
 
 void pad_label(const LauncherModel* m, const GenericTable& t, int player, int b, char* out,
@@ -368,8 +368,8 @@ void pad_label(const LauncherModel* m, const GenericTable& t, int player, int b,
     return;
   }
   char tmp[32];
-  np_copy_utf8(tmp, sizeof tmp, m->pad_text[player][b]);
-  np_copy_utf8(out, size, tmp[0] ? tmp : T("(unbound)"));
+  launcher_copy_utf8(tmp, sizeof tmp, m->pad_text[player][b]);
+  launcher_copy_utf8(out, size, tmp[0] ? tmp : T("(unbound)"));
 }
 
 void generic_cell(LauncherModel* m, const LauncherTheme& th, const GenericTable& t, int player,
@@ -540,18 +540,18 @@ void draw_assist_binding_table(LauncherModel* m, const LauncherTheme& th) {
       const bool armed = m->capture_active && m->capture_assist && m->capture_index == j;
       char text[128];
       if (armed && !m->capture_pad) {
-        np_copy_utf8(text, sizeof text, T("[ key... ]"));
+        launcher_copy_utf8(text, sizeof text, T("[ key... ]"));
       } else {
         const int code = m->settings.assist_keys[j];
         const char* name = code > 0 ? SDL_GetScancodeName(static_cast<SDL_Scancode>(code)) : "";
-        np_copy_utf8(text, sizeof text, name && name[0] ? name : T("(unbound)"));
+        launcher_copy_utf8(text, sizeof text, name && name[0] ? name : T("(unbound)"));
       }
       if (bind_button("key", text, ImGui::GetContentRegionAvail().x, false, th))
         launcher_model_begin_assist_capture(m, j, 0);
       if (pad_col) {
         ImGui::TableNextColumn();
         if (armed && m->capture_pad) {
-          np_copy_utf8(text, sizeof text, T("[ button... ]"));
+          launcher_copy_utf8(text, sizeof text, T("[ button... ]"));
         } else {
           const int code = m->settings.assist_pads[j];
           char pad[96];

@@ -151,7 +151,7 @@ void profile_buttons(LauncherModel* m, const LauncherTheme& th, int player) {
     if (enabled) enabled_tooltip(kSaveTip);
     ImGui::SameLine();
     if (ImGui::Button(T("Rename"))) {
-      np_copy_utf8(st.snes_rename_buf, sizeof st.snes_rename_buf, m->pad_name[player]);
+      launcher_copy_utf8(st.snes_rename_buf, sizeof st.snes_rename_buf, m->pad_name[player]);
       st.snes_rename_open = true;
     }
     const float w = fit(T("Delete Profile"), 130.0f);
@@ -168,7 +168,7 @@ void profile_buttons(LauncherModel* m, const LauncherTheme& th, int player) {
     if (enabled) enabled_tooltip(kSaveTip);
     ImGui::SameLine();
     if (ImGui::Button(T("Rename Gamepad"))) {
-      np_copy_utf8(st.n64_rename_buf, sizeof st.n64_rename_buf, m->pad_name[player]);
+      launcher_copy_utf8(st.n64_rename_buf, sizeof st.n64_rename_buf, m->pad_name[player]);
       st.n64_rename_open = true;
     }
     const float w = fit(T("Delete Gamepad"), 130.0f);
@@ -180,7 +180,7 @@ void profile_buttons(LauncherModel* m, const LauncherTheme& th, int player) {
   } else if (is_console(m, "psx")) {
     ImGui::SameLine();
     if (ImGui::Button(T("Rename Gamepad"))) {
-      np_copy_utf8(st.psx_rename_buf, sizeof st.psx_rename_buf, m->pad_name[player]);
+      launcher_copy_utf8(st.psx_rename_buf, sizeof st.psx_rename_buf, m->pad_name[player]);
       st.psx_rename_open = true;
     }
     const float w = fit(T("Delete Gamepad"), 130.0f);
@@ -325,7 +325,7 @@ void motion_section(LauncherModel* m, const LauncherTheme& th) {
   ImGui::Spacing();
   if (gyro) {
     char name[64];
-    np_copy_utf8(name, sizeof name, pad->name);
+    launcher_copy_utf8(name, sizeof name, pad->name);
     ImGui::TextUnformatted(name);
   } else {
     ImGui::TextUnformatted(T(pad ? "Selected controller has no gyro sensor" : "No gyro controller detected"));
@@ -407,7 +407,7 @@ void camera_section(LauncherModel* m, const LauncherTheme& th) {
         ImGui::PushStyleColor(ImGuiCol_Button, th_vec(th.accent));
       } else {
         char key[32];
-        np_copy_utf8(key, sizeof key, m->camera_text[j]);
+        launcher_copy_utf8(key, sizeof key, m->camera_text[j]);
         snprintf(text, sizeof text, "%s###cam", key);
       }
       if (ImGui::Button(text, ImVec2(-FLT_MIN, 0.0f))) launcher_model_begin_camera_capture(m, j);

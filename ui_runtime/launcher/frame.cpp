@@ -100,22 +100,6 @@ void wrapped(const char* text, float wrap, const LauncherColor* color = nullptr)
   if (color) ImGui::PopStyleColor();
 }
 
-// A button whose caption may come from the game: the caption is drawn, the
-// hidden id identifies it, so nothing in the caption can change the id.
-bool caption_button(const char* id, const char* caption, ImVec2 size) {
-  const bool pressed = ImGui::Button(id, size);
-  const ImVec2 min = ImGui::GetItemRectMin();
-  const ImVec2 max = ImGui::GetItemRectMax();
-  const ImVec2 text = ImGui::CalcTextSize(caption);
-  const ImVec2 pos(std::max(min.x, min.x + (max.x - min.x - text.x) * 0.5f),
-                   min.y + (max.y - min.y - text.y) * 0.5f);
-  const ImVec4 clip(min.x, min.y, max.x, max.y);
-  ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), pos,
-                                      ImGui::GetColorU32(ImGuiCol_Text), caption, nullptr, 0.0f,
-                                      &clip);
-  return pressed;
-}
-
 // [SECTION] Background
 
 void draw_background(const LauncherTheme& th) {
@@ -427,13 +411,13 @@ namespace {
 // and the game's disc preparation.
 bool bios_accept_button(const LauncherModel* m) {
   if (launcher_model_bios_prepare_available(m))
-    return caption_button("##bios_accept", launcher_model_bios_prepare_button(m),
+    return text_button("##bios_accept", launcher_model_bios_prepare_button(m),
                           ImVec2(200.0f, kDialogButtonH));
   const bool can_prepare = m->disc_prepare || m->disc_prepare_progress;
   const bool enabled = m->rom_set && m->rom_path[0] && can_prepare;
   ImGui::BeginDisabled(!enabled);
   const bool pressed =
-      caption_button("##bios_accept", "Generate & rebuild\xE2\x80\xA6", ImVec2(200.0f, kDialogButtonH));
+      text_button("##bios_accept", "Generate & rebuild\xE2\x80\xA6", ImVec2(200.0f, kDialogButtonH));
   ImGui::EndDisabled();
   if (!enabled && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
     ImGui::SetTooltip("%s", can_prepare

@@ -25,6 +25,7 @@
 #include "imgui_internal.h"
 #include "launcher/opener.h"
 #include "launcher/pick_requests.h"
+#include "launcher/text_util.h"
 #include "recompui_services.h"
 #include "rui_imgui_compat.h"
 
@@ -77,18 +78,6 @@ void end_links(RecompLauncherCModAuthorLink (&links)[8], int32_t* count) {
   }
   if (*count < 0) *count = 0;
   if (*count > 8) *count = 8;
-}
-
-// Copies text into a fixed buffer, cut between whole UTF-8 characters.
-void copy_cut(char* out, size_t size, const char* text) {
-  if (size == 0) return;
-  size_t n = strlen(text);
-  if (n > size - 1) {
-    n = size - 1;
-    while (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80) --n;
-  }
-  memcpy(out, text, n);
-  out[n] = 0;
 }
 
 }  // namespace
@@ -199,7 +188,7 @@ bool mod_feature_option_fetch(const RecompLauncherCModProvider* mods,
 // [SECTION] Message line
 
 void mod_set_message(LauncherModel* model, const char* text) {
-  if (model) copy_cut(model->mods_error, sizeof model->mods_error, text ? text : "");
+  if (model) launcher_copy_utf8(model->mods_error, sizeof model->mods_error, text ? text : "");
 }
 
 std::string mod_format(const char* pattern, const char* a, const char* b) {
@@ -485,7 +474,7 @@ bool draw_mod_onoff_option(const RecompLauncherCModOption& option, char* value) 
   // One group, so that the description shows over the box and its label.
   ImGui::BeginGroup();
   const bool changed = ImGui::Checkbox("##onoff", &on);
-  if (changed) copy_cut(value, kModValueSize, on ? "true" : "false");
+  if (changed) launcher_copy_utf8(value, kModValueSize, on ? "true" : "false");
   ImGui::SameLine();
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(option.label, option.label + strnlen(option.label, sizeof option.label));
@@ -519,7 +508,7 @@ bool draw_mod_choice_option(const RecompLauncherCModOption& option, char* value,
       const bool selected = strcmp(c.value, value) == 0;
       ImGui::PushID(i);
       if (mod_selectable("##entry", c.label, selected, ImVec2(0.0f, 0.0f))) {
-        copy_cut(value, kModValueSize, c.value);
+        launcher_copy_utf8(value, kModValueSize, c.value);
         changed = true;
       }
       if (selected) ImGui::SetItemDefaultFocus();
@@ -545,7 +534,7 @@ bool draw_mod_text_option(const RecompLauncherCModOption& option, char* value) {
     // Idle: show the value as it is now; a field activated this frame takes
     // the shared buffer from here on.
     char idle[kModValueSize];
-    copy_cut(idle, sizeof idle, value);
+    launcher_copy_utf8(idle, sizeof idle, value);
     ImGui::InputText("##text", idle, sizeof idle);
     if (ImGui::IsItemActivated() || ImGui::IsItemActive()) {
       memcpy(st.edit, idle, sizeof idle);
@@ -554,7 +543,7 @@ bool draw_mod_text_option(const RecompLauncherCModOption& option, char* value) {
   }
   if (ImGui::IsItemDeactivated()) {
     if (ImGui::IsItemDeactivatedAfterEdit() && st.owner == id) {
-      copy_cut(value, kModValueSize, st.edit);
+      launcher_copy_utf8(value, kModValueSize, st.edit);
       changed = true;
     }
     if (st.owner == id) st.owner = 0;
@@ -607,7 +596,7 @@ bool draw_mod_integer_option(const RecompLauncherCModOption& option, char* value
   e.value = mod_integer_settle(option, e.value);
   char text[32];
   snprintf(text, sizeof text, "%lld", static_cast<long long>(e.value));
-  copy_cut(value, kModValueSize, text);
+  launcher_copy_utf8(value, kModValueSize, text);
   e.source = value;
   return true;
 }
@@ -659,7 +648,7 @@ void draw_mod_feature_option(LauncherModel* m, const RecompLauncherCModFeature& 
   mod_terminate(&option);
   mod_push_id(option.key);
   char value[kModValueSize];
-  copy_cut(value, sizeof value, option.value);
+  launcher_copy_utf8(value, sizeof value, option.value);
   FeatureChoices fc{mods, &feature, &option};
   const bool locked = option.locked != 0;
   if (locked) ImGui::BeginDisabled();

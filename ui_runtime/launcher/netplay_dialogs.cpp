@@ -137,7 +137,7 @@ void draw_netplay_automatch_modal(LauncherModel* model, const LauncherTheme& th)
         // The label is the server's text: the button's own label is an ID.
         char label[64];
         np_copy_line(label, sizeof label, q.label[0] ? q.label : q.id);
-        if (np_caption_button("##queue", label, ImVec2(280.0f, 34.0f))) {
+        if (text_button("##queue", label, ImVec2(280.0f, 34.0f))) {
           np_automatch_queue(m, &q);
           m->automatch_open = 0;
           open = false;
@@ -189,7 +189,7 @@ int np_save_player_name(LauncherModel* m, const char* text) {
     np_format(old_default, sizeof old_default, "%.*s's Lobby", (int)sizeof m->settings.player_name,
               m->settings.player_name);
     const bool custom = m->lobby_name[0] && strcmp(m->lobby_name, old_default) != 0;
-    np_copy_utf8(m->settings.player_name, sizeof m->settings.player_name, name);
+    launcher_copy_utf8(m->settings.player_name, sizeof m->settings.player_name, name);
     if (!custom)
       np_format(m->lobby_name, sizeof m->lobby_name, "%s's Lobby", np_effective_name(m));
     np_call_void(t, &NpTable::set_player_name, (const char*)m->settings.player_name);
@@ -286,7 +286,7 @@ void draw_netplay_player_modal(LauncherModel* model, const LauncherTheme& th) {
   bool open = true;
   if (ImGui::Button("Cancel", ImVec2(120.0f, 0.0f))) {
     const char* name = np_effective_name(m);
-    np_copy_utf8(m->netplay_name_edit, sizeof m->netplay_name_edit, name);
+    launcher_copy_utf8(m->netplay_name_edit, sizeof m->netplay_name_edit, name);
     m->name_modal_open = 0;
     m->name_error[0] = 0;
     if (!m->netplay_name_edit[0]) {

@@ -58,7 +58,7 @@ void draw_netplay_name_button(LauncherModel* model, const LauncherTheme& th) {
   } else {
     np_copy_line(shown, sizeof shown, launcher_i18n_text("Set player name"));
   }
-  if (np_caption_button("##np_name", shown, ImVec2(170.0f, 34.0f))) {
+  if (text_button("##np_name", shown, ImVec2(170.0f, 34.0f))) {
     const NpTable* t = np_table(m);
     const char* account = nullptr;
     if (t && np_call(t, &NpTable::signin_state, 0) == 2)
@@ -66,9 +66,9 @@ void draw_netplay_name_button(LauncherModel* model, const LauncherTheme& th) {
     char account_text[64];
     np_copy_line(account_text, sizeof account_text, account);
     if (account_text[0])
-      np_copy_utf8(m->netplay_name_edit, sizeof m->netplay_name_edit, account_text);
+      launcher_copy_utf8(m->netplay_name_edit, sizeof m->netplay_name_edit, account_text);
     else
-      np_copy_utf8(m->netplay_name_edit, sizeof m->netplay_name_edit, m->settings.player_name);
+      launcher_copy_utf8(m->netplay_name_edit, sizeof m->netplay_name_edit, m->settings.player_name);
     m->name_error[0] = 0;
     m->name_modal_open = 1;
   }
@@ -204,7 +204,7 @@ void draw_join_lobby_modal(LauncherModel* model, const LauncherTheme& th) {
     char bind[64];
     if (np_fetch_lobby(t, m->netplay_selected_lobby, &lobby) && guest_bind(m, bind, sizeof bind)) {
       char password[sizeof m->join_password];
-      np_copy_utf8(password, sizeof password, m->join_password);
+      launcher_copy_utf8(password, sizeof password, m->join_password);
       const int r = np_call(t, &NpTable::join_lobby, -1, (const LobbyInfo*)&lobby,
                             (const char*)password, (const char*)bind);
       if (r == 0) {
@@ -276,7 +276,7 @@ void draw_join_direct_modal(LauncherModel* model, const LauncherTheme& th) {
     memset(&lobby, 0, sizeof lobby);
     np_format(lobby.id, sizeof lobby.id, "lan:%s:%s", m->join_address_text, m->join_port_text);
     char password[sizeof m->join_password];
-    np_copy_utf8(password, sizeof password, m->join_password);
+    launcher_copy_utf8(password, sizeof password, m->join_password);
     const int r = np_call(t, &NpTable::join_lobby, -1, (const LobbyInfo*)&lobby,
                           (const char*)password, (const char*)bind);
     if (r == 0) {
@@ -312,7 +312,7 @@ void host_action(LauncherModel* m) {
   }
   const char* name = np_effective_name(m);
   if (!name[0]) {
-    np_copy_utf8(m->netplay_name_edit, sizeof m->netplay_name_edit, name);
+    launcher_copy_utf8(m->netplay_name_edit, sizeof m->netplay_name_edit, name);
     m->name_error[0] = 0;
     m->name_modal_open = 1;
     return;

@@ -43,7 +43,7 @@ int port_value(const char* text) {
 bool np_host_can_create(const LauncherModel* m) {
   if (!m) return false;
   char port[sizeof m->host_port_text];
-  np_copy_utf8(port, sizeof port, m->host_port_text);
+  launcher_copy_utf8(port, sizeof port, m->host_port_text);
   if (!port_value(port)) return false;
   if (!m->host_ip_text[0] || strcmp(m->host_ip_text, "Unavailable") == 0 ||
       strcmp(m->host_ip_text, "Detecting...") == 0)
@@ -56,7 +56,7 @@ int np_host_create(LauncherModel* m, char* status, size_t status_size) {
   if (!t || !status || status_size == 0) return 0;
   status[0] = 0;
   char name[sizeof m->lobby_name];
-  np_copy_utf8(name, sizeof name, m->lobby_name);
+  launcher_copy_utf8(name, sizeof name, m->lobby_name);
   if (name[0] && np_call(t, &NpTable::name_rejected, 0, (const char*)name) != 0) {
     np_copy_line(m->lobby_name_error, sizeof m->lobby_name_error,
                  "That lobby name can't be used. Please rename the lobby.");
@@ -70,7 +70,7 @@ int np_host_create(LauncherModel* m, char* status, size_t status_size) {
   if (!lan) np_connect_and_list(m);
 
   char port_text[sizeof m->host_port_text];
-  np_copy_utf8(port_text, sizeof port_text, m->host_port_text);
+  launcher_copy_utf8(port_text, sizeof port_text, m->host_port_text);
   char endpoint[96];
   snprintf(endpoint, sizeof endpoint, "%.63s:%.15s", m->host_ip_text, port_text);
   const int port = launcher_endpoint_port(endpoint);
@@ -96,7 +96,7 @@ int np_host_create(LauncherModel* m, char* status, size_t status_size) {
   np_call_void(t, &NpTable::set_input_delay, m->input_delay);
 
   char password[sizeof m->host_password];
-  np_copy_utf8(password, sizeof password, m->host_password);
+  launcher_copy_utf8(password, sizeof password, m->host_password);
   const int result = np_call(t, &NpTable::create_lobby, -1, lobby_name, (char*)endpoint,
                              (const char*)password, &m->settings, lan ? 1 : 0, size);
   // The game may have rewritten the endpoint: never read past its buffer.
@@ -117,9 +117,9 @@ int np_host_create(LauncherModel* m, char* status, size_t status_size) {
   // Keep the port the lobby really uses, but only a real port.
   const char* colon = strrchr(endpoint, ':');
   if (colon && port_value(colon + 1))
-    np_copy_utf8(m->host_port_text, sizeof m->host_port_text, colon + 1);
+    launcher_copy_utf8(m->host_port_text, sizeof m->host_port_text, colon + 1);
   np_copy_line(m->lobby_address, sizeof m->lobby_address, endpoint);
-  np_copy_utf8(m->host_ip_choice, sizeof m->host_ip_choice, m->host_ip_text);
+  launcher_copy_utf8(m->host_ip_choice, sizeof m->host_ip_choice, m->host_ip_text);
   np_save_network_settings(m);
   m->room_seats = size;
   status[0] = 0;
@@ -291,8 +291,8 @@ void draw_netplay_host_modal(LauncherModel* model, const LauncherTheme& th) {
           entry_text(i, item, sizeof item);
           ImGui::PushID(i);
           if (ImGui::Selectable("##addr", i == current)) {
-            np_copy_utf8(m->host_ip_text, sizeof m->host_ip_text, m->host_addresses[i].ip);
-            np_copy_utf8(m->host_ip_choice, sizeof m->host_ip_choice, m->host_addresses[i].ip);
+            launcher_copy_utf8(m->host_ip_text, sizeof m->host_ip_text, m->host_addresses[i].ip);
+            launcher_copy_utf8(m->host_ip_choice, sizeof m->host_ip_choice, m->host_addresses[i].ip);
             np_save_network_settings(m);
           }
           ImGui::SameLine(0.0f, 0.0f);

@@ -324,7 +324,7 @@ void draw_netplay(LauncherModel* model, const LauncherTheme& th) {
 
   if (!np_effective_name(m)[0] && !m->name_modal_open && !m->name_prompted) {
     m->name_prompted = 1;
-    np_copy_utf8(m->netplay_name_edit, sizeof m->netplay_name_edit, np_effective_name(m));
+    launcher_copy_utf8(m->netplay_name_edit, sizeof m->netplay_name_edit, np_effective_name(m));
     m->name_error[0] = 0;
     m->name_modal_open = 1;
   }

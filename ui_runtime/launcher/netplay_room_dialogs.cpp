@@ -393,7 +393,7 @@ void draw_host_mods(LauncherModel* m, const LauncherTheme& th, const NpTable* t,
       np_text(&th.warn, "!");
       if (f.note[0] && ImGui::IsItemHovered()) {
         char note[256];
-        np_copy_utf8(note, sizeof note, f.note);
+        launcher_copy_utf8(note, sizeof note, f.note);
         ImGui::SetTooltip("%s", note);
       }
       ImGui::SameLine();

@@ -147,27 +147,8 @@ bool np_fetch_host_address(const NpTable* table, int index, HostAddress* out) {
   return filled != 0;
 }
 
-int np_copy_utf8(char* out, size_t size, const char* text) {
-  if (!out || size == 0) return 0;
-  if (!text) text = "";
-  size_t len = strnlen(text, size);
-  if (len < size) {
-    memcpy(out, text, len);
-    out[len] = 0;
-    return 1;
-  }
-  // text[size - 1] is the first byte that does not fit; when it continues a
-  // character, the whole character goes (at most three steps back).
-  size_t n = size - 1;
-  for (int back = 0; back < 3 && n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80; ++back) --n;
-  if (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80) n = size - 1;  // not UTF-8 at all
-  memcpy(out, text, n);
-  out[n] = 0;
-  return 0;
-}
-
 int np_copy_line(char* out, size_t size, const char* text) {
-  int whole = np_copy_utf8(out, size, text);
+  int whole = launcher_copy_utf8(out, size, text);
   if (!out || size == 0) return whole;
   for (char* p = out; *p; ++p)
     if ((unsigned char)*p < 0x20 || (unsigned char)*p == 0x7F) *p = ' ';
@@ -211,12 +192,12 @@ const char* np_effective_name(LauncherModel* model) {
   if (t && np_call(t, &NpTable::signin_state, 0) == 2) {
     const char* account = np_call(t, &NpTable::signed_in_name, nullptr);
     if (account && account[0]) {
-      np_copy_utf8(s_name, sizeof s_name, account);
+      launcher_copy_utf8(s_name, sizeof s_name, account);
       return s_name;
     }
   }
   // The settings record is the game's too: read no further than its field.
-  np_copy_utf8(s_name, sizeof model->settings.player_name, model->settings.player_name);
+  launcher_copy_utf8(s_name, sizeof model->settings.player_name, model->settings.player_name);
   return s_name;
 }
 
@@ -244,24 +225,24 @@ void np_refresh_host_ip(LauncherModel* m) {
     ip[sizeof ip - 1] = 0;
     if (filled && ip[0]) {
       HostAddress& a = m->host_addresses[m->host_address_count++];
-      np_copy_utf8(a.ip, sizeof a.ip, ip);
-      np_copy_utf8(a.label, sizeof a.label, "Local network");
+      launcher_copy_utf8(a.ip, sizeof a.ip, ip);
+      launcher_copy_utf8(a.label, sizeof a.label, "Local network");
     }
   }
   if (m->host_address_count == 0) {
-    np_copy_utf8(m->host_ip_text, sizeof m->host_ip_text, "Unavailable");
+    launcher_copy_utf8(m->host_ip_text, sizeof m->host_ip_text, "Unavailable");
     return;
   }
   char key[64];
-  np_copy_utf8(key, sizeof key, m->host_ip_choice[0] ? m->host_ip_choice : m->host_ip_text);
+  launcher_copy_utf8(key, sizeof key, m->host_ip_choice[0] ? m->host_ip_choice : m->host_ip_text);
   int chosen = 0;
   for (int i = 0; i < m->host_address_count; ++i)
     if (strcmp(m->host_addresses[i].ip, key) == 0) {
       chosen = i;
       break;
     }
-  np_copy_utf8(m->host_ip_text, sizeof m->host_ip_text, m->host_addresses[chosen].ip);
-  np_copy_utf8(m->host_ip_choice, sizeof m->host_ip_choice, m->host_addresses[chosen].ip);
+  launcher_copy_utf8(m->host_ip_text, sizeof m->host_ip_text, m->host_addresses[chosen].ip);
+  launcher_copy_utf8(m->host_ip_choice, sizeof m->host_ip_choice, m->host_addresses[chosen].ip);
 }
 
 // [SECTION] Lobby server, error codes and automatch
@@ -271,7 +252,7 @@ void np_connect_and_list(LauncherModel* m) {
   if (!t) return;
   if (m->settings.player_name[0]) {
     char name[sizeof m->settings.player_name];
-    np_copy_utf8(name, sizeof name, m->settings.player_name);
+    launcher_copy_utf8(name, sizeof name, m->settings.player_name);
     np_call_void(t, &NpTable::set_player_name, (const char*)name);
   }
   bool connected = np_call(t, &NpTable::lobby_server_connected, 0) != 0;
@@ -341,7 +322,7 @@ const LobbyErrorText kLobbyErrors[] = {
 
 // The game's matchmaking text, read no further than out.
 void matchmaking_text(const NpTable* t, char* out, size_t size) {
-  np_copy_utf8(out, size, np_call(t, &NpTable::matchmaking_status, nullptr));
+  launcher_copy_utf8(out, size, np_call(t, &NpTable::matchmaking_status, nullptr));
 }
 
 }  // namespace
@@ -352,7 +333,7 @@ void np_ingest_last_error(LauncherModel* m, const RecompLauncherCNetplayCallback
   if (!raw || !raw[0]) return;
   // Read the code only as far as a message can show it; known codes are short.
   char code[256];
-  np_copy_utf8(code, sizeof code, raw);
+  launcher_copy_utf8(code, sizeof code, raw);
 
   const LobbyErrorText* known = nullptr;
   for (const LobbyErrorText& e : kLobbyErrors)
@@ -522,7 +503,7 @@ void np_join_selected(LauncherModel* m) {
   if (result == 0) {
     if (strncmp(lobby.id, "lan:", 4) == 0) {
       m->lobby_is_lan = 1;
-      np_copy_utf8(m->lobby_address, sizeof m->lobby_address, lobby.id + 4);
+      launcher_copy_utf8(m->lobby_address, sizeof m->lobby_address, lobby.id + 4);
     } else {
       m->lobby_is_lan = 0;
       m->lobby_address[0] = 0;
@@ -561,7 +542,7 @@ std::string settings_value(const char* field, size_t size) {
 // would be a different one.
 bool store_whole(char* field, size_t size, const char* value) {
   if (strlen(value) >= size) return false;
-  np_copy_utf8(field, size, value);
+  launcher_copy_utf8(field, size, value);
   return true;
 }
 
@@ -632,7 +613,7 @@ int np_read_network_settings(LauncherModel* m, const char* path) {
       store_whole(m->lobby_server_url, sizeof m->lobby_server_url, value);
     } else if (strcmp(key, "preferred_ip") == 0) {
       if (store_whole(m->host_ip_text, sizeof m->host_ip_text, value))
-        np_copy_utf8(m->host_ip_choice, sizeof m->host_ip_choice, value);
+        launcher_copy_utf8(m->host_ip_choice, sizeof m->host_ip_choice, value);
     } else if (strcmp(key, "preferred_port") == 0) {
       store_whole(m->host_port_text, sizeof m->host_port_text, value);
     }

@@ -20,6 +20,7 @@
 #include <type_traits>
 
 #include "brenmar_launcher.h"
+#include "launcher/text_util.h"
 #include "model/launcher_model.h"
 
 // [SECTION] Process-wide state shared with the frame
@@ -84,12 +85,8 @@ bool np_fetch_host_address(const RecompLauncherCNetplayCallbacks* table, int ind
 
 // [SECTION] Texts
 
-/// Copies text (null reads as empty) into out, cut on a UTF-8 character
-/// boundary and always terminated; at most size - 1 bytes of text are read,
-/// so an unterminated game text is safe too. 1 when it fit whole.
-int np_copy_utf8(char* out, size_t size, const char* text);
-/// The same, with every control character shown as a space, for texts that
-/// end up on one line of a page (names, status lines).
+/// launcher_copy_utf8 (text_util.h) with every control character shown as a
+/// space, for texts that end up on one line of a page (names, status lines).
 int np_copy_line(char* out, size_t size, const char* text);
 
 // [SECTION] Clock

@@ -41,9 +41,6 @@ void np_draw_country_flag(const LauncherTheme& theme, const char* code);
 /// Only on the online pages. message_id may be null.
 void np_player_menu(LauncherModel* model, const LauncherTheme& theme, const char* player_id,
                     const char* player_name, const char* message_id);
-/// A button whose id is id alone and whose caption (a game text, maybe
-/// holding "##") is drawn as given, centred. True when clicked.
-bool np_caption_button(const char* id, const char* caption, ImVec2 size);
 /// A read-only field whose text can still be selected and copied.
 void np_copyable_readonly_input(const char* label, char* text, size_t size,
                                 const LauncherTheme& theme);

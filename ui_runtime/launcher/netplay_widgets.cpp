@@ -116,7 +116,7 @@ void np_player_menu(LauncherModel* m, const LauncherTheme& th, const char* playe
   np_text(&th.text_dim, name);
   ImGui::Separator();
   char id[40];
-  np_copy_utf8(id, sizeof id, player_id);
+  launcher_copy_utf8(id, sizeof id, player_id);
   if (!id[0]) {
     np_text(&th.text_dim, "Signed-out players cannot be ignored:");
     np_text(&th.text_dim, "there is no account to remember.");
@@ -139,7 +139,7 @@ void np_player_menu(LauncherModel* m, const LauncherTheme& th, const char* playe
   if (message_id && message_id[0] && np_offered(t, &NpTable::report_messages)) {
     ImGui::Separator();
     if (ImGui::MenuItem("Report Message...")) {
-      np_copy_utf8(m->report_message_id, sizeof m->report_message_id, message_id);
+      launcher_copy_utf8(m->report_message_id, sizeof m->report_message_id, message_id);
       np_copy_line(m->report_player, sizeof m->report_player, name);
       m->report_note[0] = 0;
       m->report_error[0] = 0;
@@ -157,22 +157,6 @@ void np_player_menu(LauncherModel* m, const LauncherTheme& th, const char* playe
 }
 
 // [SECTION] Fields, combos and cards
-
-bool np_caption_button(const char* id, const char* caption, ImVec2 size) {
-  const ImVec2 at = ImGui::GetCursorScreenPos();
-  const bool clicked = ImGui::Button(id, size);
-  const ImVec2 after = ImGui::GetCursorScreenPos();
-  const ImVec2 text = ImGui::CalcTextSize(caption);
-  const ImVec2 pos(at.x + std::max(ImGui::GetStyle().FramePadding.x, (size.x - text.x) * 0.5f),
-                   at.y + (size.y - text.y) * 0.5f);
-  ImGui::PushClipRect(at, ImVec2(at.x + size.x, at.y + size.y), true);
-  ImGui::SetCursorScreenPos(pos);
-  ImGui::TextUnformatted(caption);
-  ImGui::PopClipRect();
-  ImGui::SetCursorScreenPos(after);
-  return clicked;
-}
-
 
 void np_copyable_readonly_input(const char* label, char* text, size_t size,
                                 const LauncherTheme& th) {
@@ -246,7 +230,7 @@ bool np_mode_card(const LauncherTheme& th, const char* id, const char* title, co
 bool np_chat_line_visible(const ChatLine& line) {
   if (line.own || line.system) return true;
   char id[sizeof line.sender_id];
-  np_copy_utf8(id, sizeof id, line.sender_id);
+  launcher_copy_utf8(id, sizeof id, line.sender_id);
   return !(id[0] && recomp_moderation_is_ignored(id));
 }
 

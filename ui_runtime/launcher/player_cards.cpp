@@ -111,8 +111,8 @@ long long controller_local_seat(const LauncherModel* m) {
   }
   // The player's own name, else the game's default name (which may be null).
   char name[64];
-  np_copy_utf8(name, sizeof name, m->settings.player_name);
-  if (!name[0] && t->local_player_name) np_copy_utf8(name, sizeof name, t->local_player_name(t->user_data));
+  launcher_copy_utf8(name, sizeof name, m->settings.player_name);
+  if (!name[0] && t->local_player_name) launcher_copy_utf8(name, sizeof name, t->local_player_name(t->user_data));
   if (!name[0] || !t->member_count || !t->member_at) return 1;
   const int count = t->member_count(t->user_data);
   for (int i = 0; i < count; ++i) {
@@ -132,7 +132,7 @@ void controller_card_title(const LauncherModel* m, int player, char* out, size_t
     snprintf(raw, sizeof raw, "%s %lld / %s", T("PLAYER"), controller_local_seat(m), T("NETPLAY"));
   else
     snprintf(raw, sizeof raw, "%s %d", T("PLAYER"), player + 1);
-  np_copy_utf8(out, size, T(raw));
+  launcher_copy_utf8(out, size, T(raw));
 }
 
 namespace {
@@ -285,8 +285,8 @@ int controller_source_entries(const LauncherModel* m, int player, SourceEntry* o
       if (strcmp(out[i].guid, guid) == 0) return;
     SourceEntry& e = out[n++];
     memset(&e, 0, sizeof e);
-    np_copy_utf8(e.guid, sizeof e.guid, guid);
-    np_copy_utf8(e.name, sizeof e.name, empty_or_generic(name) ? "Controller" : name);
+    launcher_copy_utf8(e.guid, sizeof e.guid, guid);
+    launcher_copy_utf8(e.name, sizeof e.name, empty_or_generic(name) ? "Controller" : name);
     e.instance_id = instance;
     e.connected = connected ? 1 : 0;
   };
@@ -301,7 +301,7 @@ int controller_source_entries(const LauncherModel* m, int player, SourceEntry* o
       const LauncherGamepadInfo* pad = pad_with_guid(guid);
       if (pad) {
         if (!launcher_binds_psx_name_is_custom(guid) && !empty_or_generic(pad->name))
-          np_copy_utf8(name, sizeof name, pad->name);
+          launcher_copy_utf8(name, sizeof name, pad->name);
         add(guid, name, pad->instance_id, true);
       } else {
         add(guid, name, 0, false);
@@ -310,15 +310,15 @@ int controller_source_entries(const LauncherModel* m, int player, SourceEntry* o
     const char* own = m->settings.pad_guid[player];
     if (m->settings.player_source[player] == 2 && own[0]) {
       char guid[40];
-      np_copy_utf8(guid, sizeof guid, own);
+      launcher_copy_utf8(guid, sizeof guid, own);
       const LauncherGamepadInfo* pad = pad_with_guid(guid);
       add(guid, m->pad_name[player], pad ? pad->instance_id : m->pad_instance_id[player], pad != nullptr);
     }
   }
   for (int i = 0; i < g_pad_count && i < 8; ++i) {
     char guid[40], name[64];
-    np_copy_utf8(guid, sizeof guid, g_pads[i].guid);
-    np_copy_utf8(name, sizeof name, g_pads[i].name);
+    launcher_copy_utf8(guid, sizeof guid, g_pads[i].guid);
+    launcher_copy_utf8(name, sizeof name, g_pads[i].name);
     add(guid, name, g_pads[i].instance_id, true);
   }
   return n;
@@ -398,8 +398,8 @@ void draw_source_selectables(LauncherModel* m, int player) {
           source == 2 && (plus1 != 0 ? pad.instance_id + 1 == plus1
                                      : (g[0] && strncmp(g, pad.guid, sizeof pad.guid) == 0));
       char name[64], guid[40];
-      np_copy_utf8(name, sizeof name, pad.name);
-      np_copy_utf8(guid, sizeof guid, pad.guid);
+      launcher_copy_utf8(name, sizeof name, pad.name);
+      launcher_copy_utf8(guid, sizeof guid, pad.guid);
       ImGui::PushID(i);
       if (plain_selectable(name, selected))
         launcher_model_set_source(m, player, 2, pad.instance_id, name, guid);
@@ -416,7 +416,7 @@ void draw_source_selectables(LauncherModel* m, int player) {
         snprintf(joined, sizeof joined, "%s", e.name);
       else
         snprintf(joined, sizeof joined, "%s %s", e.name, T("(disconnected)"));
-      np_copy_utf8(label, sizeof label, joined);  // the cut ends on a whole character
+      launcher_copy_utf8(label, sizeof label, joined);  // the cut ends on a whole character
       const bool disabled = held_by_other(m, player, e.guid);
       ImGui::PushID(i);
       ImGui::BeginDisabled(disabled);

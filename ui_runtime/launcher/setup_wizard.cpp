@@ -131,10 +131,6 @@ const char* tr(const char* text) { return launcher_i18n_text(text); }
 
 void gap(float h) { ImGui::Dummy(ImVec2(0.0f, h)); }
 
-void tip(const char* text, ImGuiHoveredFlags flags = 0) {
-  if (text && text[0] && ImGui::IsItemHovered(flags)) ImGui::SetTooltip("%s", text);
-}
-
 // Text wrapped at the page's wrap position, in a colour.
 void wrapped(const char* text, const ImVec4& colour, float wrap_x) {
   ImGui::PushStyleColor(ImGuiCol_Text, colour);
@@ -172,7 +168,7 @@ void link(const char* label, const char* url) {
     return;
   }
   if (ImGui::TextLink(label)) launcher_open_url(url);
-  tip(url);
+  item_tooltip(url, 0);
 }
 
 // The wizard's kept state: nothing of the model's, only the refusal of a
@@ -321,7 +317,7 @@ bool draw_toolchain_page(LauncherModel* m, const LauncherTheme& th, float wrap_x
   const bool next = ImGui::Button(update ? "Update##tc_next" : "Next##tc_next", ImVec2(140.0f, 34.0f));
   ImGui::EndDisabled();
   if (!can_next)
-    tip("Enable automatic download or select a toolchain zip", ImGuiHoveredFlags_AllowWhenDisabled);
+    item_tooltip("Enable automatic download or select a toolchain zip", ImGuiHoveredFlags_AllowWhenDisabled);
   if (next) {
     launcher_model_start_ensure_toolchain(m);
     if (leave_for_job(m, th)) return true;
@@ -330,7 +326,7 @@ bool draw_toolchain_page(LauncherModel* m, const LauncherTheme& th, float wrap_x
     ImGui::SameLine();
     if (ImGui::Button("Skip for now##tc_skip", ImVec2(140.0f, 34.0f)))
       launcher_model_skip_toolchain_update(m);
-    tip("Keep the installed toolchain for this session.");
+    item_tooltip("Keep the installed toolchain for this session.", 0);
   }
   ImGui::SameLine();
   quit_button(m);
@@ -450,7 +446,7 @@ void media_bios_step(LauncherModel* m, int plat, const LauncherTheme& th, float 
     if (ImGui::Button("Use OpenBIOS##setup", ImVec2(128.0f, 32.0f)))
       launcher_model_request_bios_path(m, "");
     ImGui::EndDisabled();
-    tip(has_bios ? "Switch to bundled OpenBIOS (no rebuild)." : "OpenBIOS is already selected.",
+    item_tooltip(has_bios ? "Switch to bundled OpenBIOS (no rebuild)." : "OpenBIOS is already selected.",
         ImGuiHoveredFlags_AllowWhenDisabled);
   }
   ImGui::PopStyleVar();
@@ -504,7 +500,7 @@ void media_disc_set(LauncherModel* m, int step, const LauncherTheme& th) {
         const char* path = launcher_model_disc_path(m, i);
         elide_left(path, col, shown, sizeof shown);
         coloured(shown, th_vec(th.text));
-        tip(path);
+        item_tooltip(path, 0);
       } else {
         const char* suggested = launcher_model_disc_suggested_name(m, i);
         if (suggested && suggested[0]) {
@@ -512,7 +508,7 @@ void media_disc_set(LauncherModel* m, int step, const LauncherTheme& th) {
           coloured(shown, th_vec(th.text_dim));
           char look[600];
           media_format(look, sizeof look, "Look for a file named:\n%s", suggested);
-          tip(look);
+          item_tooltip(look, 0);
         } else {
           coloured(tr("(not selected)"), th_vec(th.text_dim));
         }
@@ -535,7 +531,7 @@ void media_disc_set(LauncherModel* m, int step, const LauncherTheme& th) {
   ImGui::BeginDisabled(!can_find);
   const bool find = ImGui::Button(tr("Find other discs"), ImVec2(150.0f, 28.0f));
   ImGui::EndDisabled();
-  if (ready == 0) tip("Pick one disc first, then this looks for the rest.",
+  if (ready == 0) item_tooltip("Pick one disc first, then this looks for the rest.",
                       ImGuiHoveredFlags_AllowWhenDisabled);
   if (find) {
     const int n = launcher_model_autofill_sibling_discs(m);
@@ -653,7 +649,7 @@ bool media_prepare_step(LauncherModel* m, int plat, int step, const LauncherThem
     if (!ok) {
       char why[160];
       media_format(why, sizeof why, "Select a verified %s first", noun);
-      tip(why, ImGuiHoveredFlags_AllowWhenDisabled);
+      item_tooltip(why, ImGuiHoveredFlags_AllowWhenDisabled);
     }
     if (pressed) {
       m->job_error[0] = 0;
@@ -725,7 +721,7 @@ bool draw_media_page(LauncherModel* m, const LauncherTheme& th, float wrap_x) {
     const bool pressed = ImGui::Button(label, ImVec2(220.0f, 34.0f));
     ImGui::EndDisabled();
     ImGui::PopID();
-    tip(blocker, ImGuiHoveredFlags_AllowWhenDisabled);
+    item_tooltip(blocker, ImGuiHoveredFlags_AllowWhenDisabled);
     if (pressed) {
       launcher_model_setup_start_bios_regen(m);
       if (leave_for_job(m, th)) return true;
@@ -734,7 +730,7 @@ bool draw_media_page(LauncherModel* m, const LauncherTheme& th, float wrap_x) {
     ImGui::SameLine();
     if (ImGui::Button(tr("Use OpenBIOS"), ImVec2(130.0f, 34.0f)))
       launcher_model_request_bios_path(m, "");
-    tip("Play now with the bundled OpenBIOS (no rebuild).");
+    item_tooltip("Play now with the bundled OpenBIOS (no rebuild).", 0);
     row_started = true;
   } else if (layout.bottom == kSetupBottomAutoFinish) {
     if (launcher_model_can_finish_setup(m) && m->launch_action != 3) {
@@ -767,7 +763,7 @@ bool draw_media_page(LauncherModel* m, const LauncherTheme& th, float wrap_x) {
         media_format(text, sizeof text, "Select a %s first", noun);
         why = text;
       }
-      tip(why, ImGuiHoveredFlags_AllowWhenDisabled);
+      item_tooltip(why, ImGuiHoveredFlags_AllowWhenDisabled);
     }
     if (pressed) {
       launcher_model_finish_setup(m);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "launcher/text_util.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
 
@@ -185,17 +186,6 @@ namespace {
 constexpr float kSolarButtonH = 28.0f;
 constexpr float kSolarEditW = 78.0f;
 
-// Copies text into a buffer of size bytes, cut between whole characters.
-void copy_whole(char* out, size_t size, const char* text, size_t text_size) {
-  size_t n = strnlen(text, text_size);
-  if (n >= size) {
-    n = size - 1;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  }
-  memcpy(out, text, n);
-  out[n] = 0;
-}
-
 struct EditRow {
   const char* id;           // identifier suffix of the row's widgets
   const char* stored;       // the settings field
@@ -212,7 +202,7 @@ void edit_row(LauncherModel* m, const LauncherTheme& th, const EditRow& row, cha
   ImGui::PushID(row.id);
   if (!*editing) {
     char shown[64];
-    copy_whole(shown, sizeof shown, row.stored, row.stored_size);
+    launcher_copy_utf8_n(shown, sizeof shown, row.stored, strnlen(row.stored, row.stored_size));
     ImGui::AlignTextToFramePadding();
     if (shown[0])
       text_in(th.text, shown);
@@ -221,7 +211,7 @@ void edit_row(LauncherModel* m, const LauncherTheme& th, const EditRow& row, cha
     ImGui::SameLine();
     align_right(kSolarEditW);
     if (text_button("##edit", tr("Edit"), ImVec2(kSolarEditW, kSolarButtonH))) {
-      copy_whole(buf, size, row.stored, row.stored_size);
+      launcher_copy_utf8_n(buf, size, row.stored, strnlen(row.stored, row.stored_size));
       *editing = true;
     }
     ImGui::PopID();

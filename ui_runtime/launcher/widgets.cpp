@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "imgui_internal.h"
+#include "launcher/text_util.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
 #include "rui_imgui_compat.h"
@@ -90,18 +91,6 @@ size_t utf8_char_len(const char* s) {
   size_t n = 1;
   while (s[n] && utf8_continuation(s[n])) ++n;
   return n;
-}
-
-// Copies text into out (size > 0), cut between whole characters when it is
-// longer than size - 1 bytes.
-void copy_whole_chars(const char* text, char* out, size_t size) {
-  size_t n = strlen(text);
-  if (n >= size) {
-    n = size - 1;
-    while (n > 0 && utf8_continuation(text[n])) --n;
-  }
-  memcpy(out, text, n);
-  out[n] = 0;
 }
 
 }  // namespace
@@ -218,7 +207,7 @@ void elide_left(const char* text, float max_width, char* out, size_t out_size) {
   if (!text) return;
   const size_t len = strlen(text);
   if (ImGui::CalcTextSize(text, text + len).x <= max_width) {
-    copy_whole_chars(text, out, out_size);
+    launcher_copy_utf8(out, out_size, text);
     return;
   }
   static const char kEllipsis[] = "\xE2\x80\xA6";  // U+2026
@@ -264,6 +253,8 @@ bool text_button(const char* id, const char* caption, ImVec2 size) {
   const ImVec4 clip(min.x, min.y, max.x, max.y);
   ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), pos,
                                       ImGui::GetColorU32(ImGuiCol_Text), caption, end, 0.0f, &clip);
+  // Into the text log too (copy-to-clipboard, tests), whole: no "##" cut.
+  if (ImGui::GetCurrentContext()->LogEnabled) ImGui::LogRenderedText(&pos, caption, end);
   return pressed;
 }
 

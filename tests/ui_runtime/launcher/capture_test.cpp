@@ -56,11 +56,6 @@ void hold(const VirtualPad& p, int button, bool down) {
   SDL_JoystickUpdate();
 }
 
-void push_axis(const VirtualPad& p, int axis, int value) {
-  SDL_JoystickSetVirtualAxis(joy(p), axis, (Sint16)value);
-  SDL_JoystickUpdate();
-}
-
 void release_all() {
   for (const VirtualPad* p : {&s_pad_a, &s_pad_b}) {
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
@@ -146,9 +141,6 @@ Step ev(SDL_Event e) {
 }
 Step hold_step(const VirtualPad* p, int button, bool down) {
   return [p, button, down](World&) { hold(*p, button, down); };
-}
-Step axis_step(const VirtualPad* p, int axis, int value) {
-  return [p, axis, value](World&) { push_axis(*p, axis, value); };
 }
 Step poll_step() {
   return [](World& w) { capture_poll_pads(w.model.get()); };

@@ -229,7 +229,7 @@ TEST(NetplayText, CopiesCutOnCharacterBoundaries) {
     SCOPED_TRACE(c.want);
     char out[16];
     memset(out, 'Z', sizeof out);
-    EXPECT_EQ(np_copy_utf8(out, c.size, c.text), c.whole);
+    EXPECT_EQ(launcher_copy_utf8(out, c.size, c.text), c.whole);
     EXPECT_STREQ(out, c.want);
   }
 }
@@ -240,7 +240,7 @@ TEST(NetplayText, ReadsAnUnterminatedTextOnlyAsFarAsTheBuffer) {
   std::unique_ptr<char[]> raw(new char[8]);
   memcpy(raw.get(), "ABCDEFGH", 8);
   char out[8];
-  EXPECT_EQ(np_copy_utf8(out, sizeof out, raw.get()), 0);
+  EXPECT_EQ(launcher_copy_utf8(out, sizeof out, raw.get()), 0);
   EXPECT_STREQ(out, "ABCDEFG");
 }
 

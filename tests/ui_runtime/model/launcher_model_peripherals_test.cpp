@@ -219,7 +219,9 @@ TEST(LauncherPeripherals, PakPortsNeverExceedTheGamesCount) {
     EXPECT_EQ(launcher_model_pak_ports(m.get()), c.ports);
     // A port beyond the count takes no cartridge.
     launcher_model_set_tpak_rom(m.get(), c.ports, "red.gb");
-    if (c.ports < 4) EXPECT_STREQ(m->settings.tpak_rom_path[c.ports], "");
+    if (c.ports < 4) {
+      EXPECT_STREQ(m->settings.tpak_rom_path[c.ports], "");
+    }
   }
 }
 
