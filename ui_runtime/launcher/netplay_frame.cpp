@@ -305,9 +305,8 @@ void draw_join_direct_modal(LauncherModel* model, const LauncherTheme& th) {
 namespace {
 
 void host_action(LauncherModel* m) {
-  if (!launcher_model_netplay_disc_ok(m)) {
-    set_status(m, m->disc_netplay_message[0] ? m->disc_netplay_message
-                                             : "Mount the supported .cue dump before hosting.");
+  if (!np_media_ok(m)) {
+    set_status(m, np_media_note(m, "Mount the supported .cue dump before hosting."));
     return;
   }
   const char* name = np_effective_name(m);

@@ -48,7 +48,7 @@ bool np_host_can_create(const LauncherModel* m) {
   if (!m->host_ip_text[0] || strcmp(m->host_ip_text, "Unavailable") == 0 ||
       strcmp(m->host_ip_text, "Detecting...") == 0)
     return false;
-  return launcher_model_netplay_disc_ok(m) != 0;
+  return np_media_ok(m);
 }
 
 int np_host_create(LauncherModel* m, char* status, size_t status_size) {
@@ -330,12 +330,11 @@ void draw_netplay_host_modal(LauncherModel* model, const LauncherTheme& th) {
   ImGui::BeginDisabled(!can_create);
   const bool create = ImGui::Button("Create Lobby", ImVec2(150.0f, 0.0f));
   ImGui::EndDisabled();
-  if (!launcher_model_netplay_disc_ok(m) &&
+  if (!np_media_ok(m) &&
       ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
     char why[160];
     np_copy_line(why, sizeof why,
-                 m->disc_netplay_message[0] ? m->disc_netplay_message
-                                            : "Mount the supported .cue dump for netplay.");
+                 np_media_note(m, "Mount the supported .cue dump for netplay."));
     ImGui::SetTooltip("%s", why);
   }
   if (create && can_create && still_open &&

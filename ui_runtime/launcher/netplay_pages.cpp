@@ -138,7 +138,7 @@ void draw_lobby_rows(LauncherModel* m, const LauncherTheme& th, const NpTable* t
     for (int c = 1; c < 5; ++c) ImGui::TableNextColumn();
     return;
   }
-  const bool disc_ok = launcher_model_netplay_disc_ok(m) != 0;
+  const bool disc_ok = np_media_ok(m);
   const int shown = std::min(n, 1024);
   for (int i = 0; i < shown; ++i) {
     LobbyInfo l;
@@ -204,8 +204,7 @@ void draw_lobby_rows(LauncherModel* m, const LauncherTheme& th, const NpTable* t
         np_join_selected(m);
       } else {
         np_copy_line(m->netplay_status, sizeof m->netplay_status,
-                     m->disc_netplay_message[0] ? m->disc_netplay_message
-                                                : "Mount the supported .cue dump before joining.");
+                     np_media_note(m, "Mount the supported .cue dump before joining."));
       }
     }
     ImGui::PopID();

@@ -184,6 +184,19 @@ void np_clock_advance_for_tests(double seconds) {
 
 // [SECTION] Effective name and host addresses
 
+bool np_media_ok(const LauncherModel* model) {
+  if (!model || !model->netplay_available) return false;
+  // The model's check asks for a verified disc on every console, which no
+  // cartridge can give; only disc consoles need it.
+  if (model->profile && model->profile->disc_console) return launcher_model_netplay_disc_ok(model) != 0;
+  return true;
+}
+
+const char* np_media_note(const LauncherModel* model, const char* fallback) {
+  if (model && model->disc_identity.note[0]) return model->disc_identity.note;
+  return fallback;
+}
+
 const char* np_effective_name(LauncherModel* model) {
   static char s_name[128];
   s_name[0] = 0;

@@ -133,6 +133,12 @@ void np_lobby_snapshot(LauncherModel* model, const RecompLauncherCNetplayCallbac
 
 // [SECTION] Operations
 
+/// Whether the medium allows hosting and joining: on a disc console the
+/// mounted disc's identity must be verified (launcher_model_netplay_disc_ok);
+/// a cartridge console needs nothing beyond net play itself.
+bool np_media_ok(const LauncherModel* model);
+/// Why np_media_ok is false: the disc identity's note, or fallback.
+const char* np_media_note(const LauncherModel* model, const char* fallback);
 /// The signed-in account's name when the game reports a sign-in, else the
 /// settings' player name (possibly empty). Never null; valid until the next
 /// call.

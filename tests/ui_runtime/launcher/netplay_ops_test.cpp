@@ -188,6 +188,41 @@ TEST_F(NetplayOps, CreateLobbyNeedsAPortAndAnAddress) {
   EXPECT_FALSE(np_host_can_create(m));
 }
 
+// Only a disc console asks for a verified disc; a cartridge game hosts and
+// joins with net play alone, and the line shown is the disc's own note.
+TEST_F(NetplayOps, OnlyDiscConsolesNeedAVerifiedDisc) {
+  struct Case {
+    const char* system;
+    bool rom_set;
+    int verdict;
+    bool want;
+  } cases[] = {
+      {"PLAYSTATION", true, 1, true},   {"PLAYSTATION", true, 3, false},
+      {"PLAYSTATION", false, 1, false}, {"SEGA GENESIS", false, 0, true},
+      {"SEGA GENESIS", true, 3, true},  {"SUPER NINTENDO", false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.system) + " verdict " + std::to_string(c.verdict));
+    host.system_display_name = c.system;
+    memset(m, 0, sizeof *m);
+    launcher_model_init(m, nullptr, &host, nullptr);
+    m->rom_set = c.rom_set;
+    strcpy(m->rom_path, c.rom_set ? "game.bin" : "");
+    m->disc_identity.verdict = c.verdict;
+    m->disc_identity.netplay_identity_ok = 1;
+    strcpy(m->disc_identity.identity_digest, "ab");
+    strcpy(m->host_ip_text, "192.168.1.10");
+    strcpy(m->host_port_text, "7777");
+    EXPECT_EQ(np_media_ok(m), c.want);
+    EXPECT_EQ(np_host_can_create(m), c.want);
+  }
+  m->netplay_available = 0;
+  EXPECT_FALSE(np_media_ok(m));
+  EXPECT_STREQ(np_media_note(m, "fallback"), "fallback");
+  strcpy(m->disc_identity.note, "Redump the disc");
+  EXPECT_STREQ(np_media_note(m, "fallback"), "Redump the disc");
+}
+
 TEST_F(NetplayOps, OnlineLobbyMovesToTheNextFreePortAndKeepsIt) {
   const int port = free_pair();
   if (port < 0) GTEST_SKIP() << "no free pair of UDP ports";
