@@ -23,18 +23,12 @@ namespace {
 
 const char* tr(const char* text) { return launcher_i18n_text(text); }
 
-void text_in(const LauncherColor& color, const char* text) {
-  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(color));
-  ImGui::TextUnformatted(text);
-  ImGui::PopStyleColor();
-}
-
 // A path (or the placeholder) left-elided to max_width, in colour.
 void elided(const LauncherColor& color, const char* text, float max_width) {
   char shown[600];
   elide_left(text, max_width, shown, sizeof shown);
   ImGui::AlignTextToFramePadding();
-  text_in(color, shown);
+  text_coloured(color, shown);
 }
 
 // Moves the cursor on the current line so that an item of width w ends at
@@ -109,7 +103,7 @@ void draw_audio_controls(LauncherModel* m, const LauncherTheme& th) {
     if (ImGui::Checkbox(tr("Enable MSU-1 music"), &on)) launcher_model_toggle_msu1(m);
     if (m->msu1_note && m->msu1_note[0]) {
       ImGui::SameLine(0.0f, 6.0f);
-      text_in(th.accent, "(?)");
+      text_coloured(th.accent, "(?)");
       item_tooltip(m->msu1_note, 0, 360.0f);
     }
     ImGui::SameLine(0.0f, 14.0f);
@@ -179,7 +173,7 @@ void named_bios(LauncherModel* m, const LauncherTheme& th) {
   else
     status = std::string(m->bios_name) + " " + tr(m->bios_ok ? "OK" : "required");
   ImGui::PushTextWrapPos(0.0f);
-  text_in(m->bios_ok && !m->bios_rejected ? th.good : th.warn, status.c_str());
+  text_coloured(m->bios_ok && !m->bios_rejected ? th.good : th.warn, status.c_str());
   ImGui::PopTextWrapPos();
 
   if (m->settings.bios_path[0]) {
@@ -194,7 +188,7 @@ void named_bios(LauncherModel* m, const LauncherTheme& th) {
 void optimize_fmv(LauncherModel* m, const LauncherTheme& th) {
   ImGui::Dummy(ImVec2(0.0f, 14.0f));
   ImGui::PushTextWrapPos(0.0f);
-  text_in(th.text_dim,
+  text_coloured(th.text_dim,
           tr("Train this PC on the intro FMV, then rebuild with profile-guided optimization. "
              "Safe for rollback netplay \xE2\x80\x94 each peer may optimize independently."));
   ImGui::PopTextWrapPos();

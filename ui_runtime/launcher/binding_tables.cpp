@@ -28,26 +28,6 @@ namespace {
 
 const char* T(const char* text) { return launcher_i18n_text(text); }
 
-bool is_console(const LauncherModel* m, const char* id) {
-  return m->profile && m->profile->id && strcmp(m->profile->id, id) == 0;
-}
-
-int page_player(const LauncherModel* m) { return std::clamp(m->selected_player, 0, 7); }
-
-// Text drawn straight into the draw list: never parsed for "##" or "%",
-// and still part of a logged or copied page.
-void draw_raw_text(ImVec2 pos, const char* text, const ImVec4* clip = nullptr) {
-  ImGui::GetWindowDrawList()->AddText(nullptr, 0.0f, pos, ImGui::GetColorU32(ImGuiCol_Text), text,
-                                      nullptr, 0.0f, clip);
-  if (GImGui->LogEnabled) ImGui::LogRenderedText(&pos, text, text + strlen(text));
-}
-
-void colored_text(const LauncherColor& c, const char* text) {
-  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(c));
-  ImGui::TextUnformatted(text);
-  ImGui::PopStyleColor();
-}
-
 const char* button_name(const LauncherModel* m, int b) {
   const SystemProfile* prof = m->profile;
   if (!prof || !prof->pad_buttons || b < 0 || b >= prof->pad_button_count) return "?";
@@ -127,7 +107,7 @@ namespace {
 void psx_pad_grid(LauncherModel* m, const LauncherTheme& th, int player) {
   char heading[96];
   snprintf(heading, sizeof heading, T("GAMEPAD BINDINGS - PLAYER %d"), player + 1);
-  colored_text(th.link, heading);
+  text_coloured(th.link, heading);
   ImGui::Spacing();
   const float g = label_column(m, kPsxGamepadBindOrder, 24, 90.0f);
   const int pad = m->pad_instance_id[player];
@@ -174,7 +154,7 @@ void psx_pad_grid(LauncherModel* m, const LauncherTheme& th, int player) {
     else
       snprintf(line, sizeof line, T("Map an input to %s (Esc cancels, Backspace unbinds)%s"),
                m->capture_index > 23 ? "?" : button_name(m, m->capture_index), suffix);
-    colored_text(th.warn, line);
+    text_coloured(th.warn, line);
   }
 }
 
@@ -226,7 +206,7 @@ void also_bound_to(const LauncherModel* m, int player, int self_b, int self_slot
 void psx_key_grid(LauncherModel* m, const LauncherTheme& th, int player) {
   char heading[96];
   snprintf(heading, sizeof heading, T("KEYBOARD BINDINGS - PLAYER %d"), player + 1);
-  colored_text(th.link, heading);
+  text_coloured(th.link, heading);
   ImGui::SameLine();
   ImGui::PushStyleColor(ImGuiCol_Text, th_vec(th.text_dim));
   ImGui::TextUnformatted(T("  (click to rebind, right-click to clear; yellow = bound more than once)"));
@@ -304,7 +284,7 @@ void psx_key_grid(LauncherModel* m, const LauncherTheme& th, int player) {
              T(m->capture_slot == 1 ? "an alternate key / mouse button" : "a key"),
              m->capture_index > 23 ? "?" : button_name(m, m->capture_index),
              m->map_all_active ? " \xE2\x80\x94 Map All" : "");
-    colored_text(th.warn, line);
+    text_coloured(th.warn, line);
   }
 }
 
@@ -439,7 +419,7 @@ void generic_table_draw(LauncherModel* m, const LauncherTheme& th, int player) {
   char heading[96];
   snprintf(heading, sizeof heading,
            T(keyboard_only ? "KEYBOARD BINDINGS - PLAYER %d" : "INPUT BINDINGS - PLAYER %d"), player + 1);
-  colored_text(th.link, heading);
+  text_coloured(th.link, heading);
   ImGui::Spacing();
 
   const float g = label_column(m, nullptr, t.n, 70.0f);
@@ -474,7 +454,7 @@ void generic_table_draw(LauncherModel* m, const LauncherTheme& th, int player) {
     }
     ImGui::SameLine();
     if (ImGui::Button(T("Reset to Defaults"))) reset_bindings(m, t, player);
-    if (capture_any_armed(m)) colored_text(th.warn, T("Listening... (Esc cancels, Backspace unbinds)"));
+    if (capture_any_armed(m)) text_coloured(th.warn, T("Listening... (Esc cancels, Backspace unbinds)"));
     return;
   }
   if (ImGui::Button(T("Cancel Auto Map"))) automap_stop();
@@ -487,12 +467,12 @@ void generic_table_draw(LauncherModel* m, const LauncherTheme& th, int player) {
   const int button = t.layout ? t.layout[step] : step;
   const int pad = m->pad_instance_id[player];
   if (t.pad_col && pad != kNoPad && !capture_any_armed(m) && pad_busy(pad)) {
-    colored_text(th.warn, T("Auto Map - release the controller to continue"));
+    text_coloured(th.warn, T("Auto Map - release the controller to continue"));
   } else {
     char line[192];
     snprintf(line, sizeof line, T("Auto Map %d/%d - press %s%s"), s_automap_i, count,
              button_name(m, button), t.pad_col ? T(" on the controller") : "");
-    colored_text(th.accent, line);
+    text_coloured(th.accent, line);
   }
 }
 
@@ -500,8 +480,8 @@ void generic_table_draw(LauncherModel* m, const LauncherTheme& th, int player) {
 
 void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
   if (!m) return;
-  const int player = page_player(m);
-  if (is_console(m, "psx")) {
+  const int player = controller_page_player(m);
+  if (console_is(m, "psx")) {
     if (m->settings.player_source[player] == 2 && m->settings.pad_guid[player][0])
       psx_pad_grid(m, th, player);
     else
@@ -516,7 +496,7 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
 void draw_assist_binding_table(LauncherModel* m, const LauncherTheme& th) {
   if (!m || m->assist_bind_count <= 0 || !m->assist_bind_names) return;
   const bool controls = m->assist_controls_mode != 0;
-  colored_text(th.link, T(controls ? "ASSIST SHORTCUTS" : "HOST SHORTCUTS"));
+  text_coloured(th.link, T(controls ? "ASSIST SHORTCUTS" : "HOST SHORTCUTS"));
   ImGui::SameLine();
   ImGui::PushStyleColor(ImGuiCol_Text, th_vec(th.text_dim));
   ImGui::TextUnformatted(T(controls ? "(global; requires Assist Tools)" : "(keyboard and controller)"));
@@ -556,7 +536,7 @@ void draw_assist_binding_table(LauncherModel* m, const LauncherTheme& th) {
           const int code = m->settings.assist_pads[j];
           char pad[96];
           settings_pad_label(code, pad, sizeof pad);
-          if (is_console(m, "psx") && code >= 1 && code <= 999)
+          if (console_is(m, "psx") && code >= 1 && code <= 999)
             snprintf(text, sizeof text, "select + %s", pad);
           else
             snprintf(text, sizeof text, "%s", pad);
@@ -578,5 +558,5 @@ void draw_assist_binding_table(LauncherModel* m, const LauncherTheme& th) {
     ImGui::PopStyleColor();
   }
   if (m->capture_active && m->capture_assist)
-    colored_text(th.warn, T("Listening... (Esc cancels, Backspace unbinds)"));
+    text_coloured(th.warn, T("Listening... (Esc cancels, Backspace unbinds)"));
 }

@@ -4,6 +4,7 @@
 // bordered section. Captures are only armed here; the main loop stores them.
 //
 // [SECTION] Page state
+// [SECTION] Page player
 // [SECTION] Helpers
 // [SECTION] Source section
 // [SECTION] Pak, mouse and motion sections
@@ -42,36 +43,20 @@ void controller_save_note(double until, bool ok, const LauncherTheme& th) {
   ImGui::PopStyleColor();
 }
 
+// [SECTION] Page player
+
+int controller_page_player(const LauncherModel* m) { return std::clamp(m->selected_player, 0, 7); }
+
 // [SECTION] Helpers
 
 namespace {
 
 const char* T(const char* text) { return launcher_i18n_text(text); }
 
-bool is_console(const LauncherModel* m, const char* id) {
-  return m->profile && m->profile->id && strcmp(m->profile->id, id) == 0;
-}
-
-int page_player(const LauncherModel* m) { return std::clamp(m->selected_player, 0, 7); }
-
-// Text drawn straight into the draw list: never parsed for "##" or "%",
-// and still part of a logged or copied page.
-void draw_raw_text(ImVec2 pos, const char* text, const ImVec4* clip = nullptr) {
-  ImGui::GetWindowDrawList()->AddText(nullptr, 0.0f, pos, ImGui::GetColorU32(ImGuiCol_Text), text,
-                                      nullptr, 0.0f, clip);
-  if (GImGui->LogEnabled) ImGui::LogRenderedText(&pos, text, text + strlen(text));
-}
-
 constexpr ImGuiChildFlags kSection = ImGuiChildFlags_Border | ImGuiChildFlags_AutoResizeY;
 
 void dim_text(const LauncherTheme& th, const char* text) {
   ImGui::PushStyleColor(ImGuiCol_Text, th_vec(th.text_dim));
-  ImGui::TextUnformatted(text);
-  ImGui::PopStyleColor();
-}
-
-void colored_text(const LauncherColor& c, const char* text) {
-  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(c));
   ImGui::TextUnformatted(text);
   ImGui::PopStyleColor();
 }
@@ -119,7 +104,7 @@ void rename_dialog(LauncherModel* m, const char* title, const char* prompt, cons
   const bool ok = ImGui::Button(T("OK"), ImVec2(120.0f, 0.0f));
   ImGui::EndDisabled();
   if ((enter || ok) && !empty) {
-    rename(m, page_player(m) + 1, buf);
+    rename(m, controller_page_player(m) + 1, buf);
     close = true;
   }
   if (close) {
@@ -143,7 +128,7 @@ void profile_buttons(LauncherModel* m, const LauncherTheme& th, int player) {
       "selected";
   bool note_snes = false, note_n64 = false;
   ImGui::BeginDisabled(!enabled);
-  if (is_console(m, "snes")) {
+  if (console_is(m, "snes")) {
     ImGui::SameLine();
     if (ImGui::Button(T("Save Profile")))
       controller_note_save(&st.snes_saved_until, &st.snes_saved_ok,
@@ -160,7 +145,7 @@ void profile_buttons(LauncherModel* m, const LauncherTheme& th, int player) {
       launcher_binds_delete_snes_gamepad(m, player + 1);
     if (enabled) enabled_tooltip("Forget this controller's saved profile. The mapping in use is not changed.");
     note_snes = true;
-  } else if (is_console(m, "n64")) {
+  } else if (console_is(m, "n64")) {
     ImGui::SameLine();
     if (ImGui::Button(T("Save Profile")))
       controller_note_save(&st.n64_saved_until, &st.n64_saved_ok,
@@ -177,7 +162,7 @@ void profile_buttons(LauncherModel* m, const LauncherTheme& th, int player) {
       launcher_binds_delete_n64_gamepad(m, player + 1);
     if (enabled) enabled_tooltip("Forget this controller's saved mapping, name and deadzone.");
     note_n64 = true;
-  } else if (is_console(m, "psx")) {
+  } else if (console_is(m, "psx")) {
     ImGui::SameLine();
     if (ImGui::Button(T("Rename Gamepad"))) {
       launcher_copy_utf8(st.psx_rename_buf, sizeof st.psx_rename_buf, m->pad_name[player]);
@@ -194,12 +179,12 @@ void profile_buttons(LauncherModel* m, const LauncherTheme& th, int player) {
 }
 
 void source_section(LauncherModel* m, const LauncherTheme& th, int player) {
-  if (is_console(m, "psx") && m->settings.player_source[player] == 2 &&
+  if (console_is(m, "psx") && m->settings.player_source[player] == 2 &&
       m->settings.pad_guid[player][0] && !m->pad_name[player][0])
     launcher_binds_hydrate_psx_pad_names(m);
   char heading[96];
   snprintf(heading, sizeof heading, "%s %d", T("CONTROLLER - PLAYER"), player + 1);
-  colored_text(th.link, heading);
+  text_coloured(th.link, heading);
   ImGui::Spacing();
 
   ImGui::AlignTextToFramePadding();
@@ -420,11 +405,11 @@ void camera_section(LauncherModel* m, const LauncherTheme& th) {
   }
   ImGui::Spacing();
   if (ImGui::Button(T("Reset Camera Bindings"))) launcher_binds_reset_camera(m);
-  if (m->camera_capture_active) colored_text(th.warn, T("Listening... (Esc cancels, Backspace unbinds)"));
+  if (m->camera_capture_active) text_coloured(th.warn, T("Listening... (Esc cancels, Backspace unbinds)"));
 }
 
 void zapper_section(LauncherModel* m, const LauncherTheme& th) {
-  colored_text(th.accent, T("ZAPPER (LIGHT GUN)"));
+  text_coloured(th.accent, T("ZAPPER (LIGHT GUN)"));
   ImGui::Spacing();
   dim_text(th, T("The mouse is the Zapper: move to aim, left-click to fire."));
   ImGui::Dummy(ImVec2(0.0f, 4.0f));
@@ -440,7 +425,7 @@ void zapper_section(LauncherModel* m, const LauncherTheme& th) {
 
 void draw_controller_config_view(LauncherModel* m, const LauncherTheme& th) {
   if (!m) return;
-  const int player = page_player(m);
+  const int player = controller_page_player(m);
   if (ImGui::BeginChild("cfg_src", ImVec2(0, 0), kSection)) source_section(m, th, player);
   ImGui::EndChild();
   if (player < launcher_model_pak_ports(m)) {

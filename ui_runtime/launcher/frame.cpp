@@ -85,12 +85,6 @@ void begin_run_state_once() {
   g_save_fill_h = false;
 }
 
-void text_in(const LauncherColor& color, const char* text) {
-  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(color));
-  ImGui::TextUnformatted(text);
-  ImGui::PopStyleColor();
-}
-
 // Text wrapped at `wrap` pixels from the cursor, optionally coloured.
 void wrapped(const char* text, float wrap, const LauncherColor* color = nullptr) {
   if (color) ImGui::PushStyleColor(ImGuiCol_Text, th_vec(*color));
@@ -206,7 +200,7 @@ void draw_header_buttons(LauncherModel* m, const LauncherTheme& th, float right,
     lobby_status_text(m, status, sizeof status);
     const ImVec2 size = ImGui::CalcTextSize(status);
     ImGui::SetCursorPos(ImVec2(right - size.x, y + (kHeaderButtonH - size.y) * 0.5f));
-    text_in(th.link, status);
+    text_coloured(th.link, status);
     return;
   }
   if ((m->view == 3 || m->view == 8) && m->netplay_available) {
@@ -251,7 +245,7 @@ float draw_header(LauncherModel* m, const LauncherTheme& th) {
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + 2.0f);
     image_fit(g_wordmark, 240.0f, 20.0f);
   } else if (m->system_display_name && m->system_display_name[0]) {
-    text_in(th.text_dim, m->system_display_name);
+    text_coloured(th.text_dim, m->system_display_name);
   }
   ImGui::EndGroup();
   bottom = std::max(bottom, ImGui::GetItemRectMax().y);
@@ -305,7 +299,7 @@ void draw_failed_packages(LauncherModel* m, const LauncherTheme& th) {
     for (int i = 0; i < count; ++i) {
       if (!failed_package_fetch(mods, i, &failed)) continue;
       ImGui::PushID(i);
-      text_in(th.warn, failed.name);
+      text_coloured(th.warn, failed.name);
       if (failed.reason[0]) wrapped(failed.reason, ImGui::GetContentRegionAvail().x);
       ImGui::PopID();
     }
@@ -432,12 +426,12 @@ bool bios_accept_button(const LauncherModel* m) {
 void bios_selection_lines(const LauncherModel* m, const LauncherTheme& th, const char* caption,
                           const char* path, float wrap) {
   if (path && path[0]) {
-    text_in(th.text_dim, caption);
+    text_coloured(th.text_dim, caption);
     wrapped(path, wrap);
   } else {
     char line[64];
     snprintf(line, sizeof line, "%s OpenBIOS", caption);
-    text_in(th.text_dim, line);
+    text_coloured(th.text_dim, line);
   }
   if (m->bios_message[0]) wrapped(m->bios_message, wrap, &th.warn);
 }
@@ -540,7 +534,7 @@ void draw_moderation_list(LauncherModel* m, const LauncherTheme& th) {
   const int count = recomp_moderation_count();
   if (count <= 0) {
     ImGui::TextUnformatted("Nobody is ignored or blocked.");
-    text_in(th.text_dim, "Right-click a player's name to add one.");
+    text_coloured(th.text_dim, "Right-click a player's name to add one.");
   } else {
     wrapped("Names are only labels -- the list follows the account, so renaming does not escape it.",
             ImGui::GetContentRegionAvail().x, &th.text_dim);
@@ -562,9 +556,9 @@ void draw_moderation_list(LauncherModel* m, const LauncherTheme& th) {
         ImGui::TextUnformatted(shown);
         ImGui::TableNextColumn();
         if (level == RECOMP_MODERATION_BLOCKED)
-          text_in(th.warn, "Blocked");
+          text_coloured(th.warn, "Blocked");
         else
-          text_in(th.text_dim, "Ignored");
+          text_coloured(th.text_dim, "Ignored");
         ImGui::TableNextColumn();
         const bool removed = ImGui::Button("Remove", ImVec2(84.0f, kDialogButtonH));
         ImGui::PopID();

@@ -280,12 +280,6 @@ bool mod_section_header(const char* title, const char* id_text, bool force_open)
   return open;
 }
 
-void mod_text_colored(const LauncherColor& color, const char* text) {
-  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(color));
-  ImGui::TextUnformatted(text);
-  ImGui::PopStyleColor();
-}
-
 void mod_text_wrapped(const LauncherColor& color, const char* text) {
   ImGui::PushStyleColor(ImGuiCol_Text, th_vec(color));
   ImGui::PushTextWrapPos(0.0f);
@@ -338,7 +332,7 @@ bool link_text(const char* caption) {
 
 void mod_link(const char* caption, const char* url, const LauncherColor& plain) {
   if (!launcher_url_openable(url)) {
-    mod_text_colored(plain, caption);
+    text_coloured(plain, caption);
     return;
   }
   if (link_text(caption)) launcher_open_url(url);
@@ -429,7 +423,7 @@ int mod_author_pieces(const char* text, const RecompLauncherCModAuthorLink* link
 void draw_linkified_mod_author(const char* text, const RecompLauncherCModAuthorLink* links,
                                int count, const LauncherTheme& th) {
   if (!text || !text[0]) return;
-  mod_text_colored(th.text_dim, tr("by: "));
+  text_coloured(th.text_dim, tr("by: "));
   // Every piece but the last ends before a byte of the text.
   std::vector<ModAuthorPiece> pieces(strlen(text) * 2 + 2);
   const int n =
@@ -441,7 +435,7 @@ void draw_linkified_mod_author(const char* text, const RecompLauncherCModAuthorL
     ImGui::SameLine(0.0f, 0.0f);
     ImGui::PushID(i);
     if (p.link < 0)
-      mod_text_colored(th.text_dim, part.c_str());
+      text_coloured(th.text_dim, part.c_str());
     else
       mod_link(part.c_str(), links[p.link].url, th.text_dim);
     ImGui::PopID();

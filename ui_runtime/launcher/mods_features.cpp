@@ -20,6 +20,7 @@
 #include "imgui.h"
 #include "launcher/mods_common.h"
 #include "launcher/pick_requests.h"
+#include "launcher/text_util.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
 
@@ -172,12 +173,12 @@ void draw_list_item(LauncherModel* m, const LauncherTheme& th, const ModFeatureL
   }
   ImGui::SameLine();
   if (f.note_is_warning) {
-    mod_text_colored(th.warn, "!");
+    text_coloured(th.warn, "!");
     if (f.note[0] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", f.note);
     ImGui::SameLine();
   }
   if (const Maturity* mt = maturity_of(f.maturity)) {
-    mod_text_colored(maturity_color(f.maturity, th), tr(mt->tag));
+    text_coloured(maturity_color(f.maturity, th), tr(mt->tag));
     if (ImGui::IsItemHovered()) {
       const std::string tip = std::string(tr(mt->word)) + "\n" + tr(mt->explanation);
       ImGui::SetTooltip("%s", tip.c_str());
@@ -197,7 +198,7 @@ void draw_list_item(LauncherModel* m, const LauncherTheme& th, const ModFeatureL
 void draw_feature_list(LauncherModel* m, const LauncherTheme& th,
                        const std::vector<ModFeatureListItem>& items, int listed) {
   if (items.empty()) {
-    mod_text_colored(th.text_dim,
+    text_coloured(th.text_dim,
                      tr(listed > 0 ? "No matching features." : "No mod features installed."));
     return;
   }
@@ -233,13 +234,6 @@ std::vector<std::string> split_patterns(const char* patterns) {
   return out;
 }
 
-const char* file_name_part(const char* path) {
-  const char* name = path;
-  for (const char* s = path; *s; ++s)
-    if (*s == '/' || *s == '\\') name = s + 1;
-  return name;
-}
-
 // Stores a path into a file slot (an empty one clears it); the message line
 // says how it went.
 void store_file(LauncherModel* m, const std::string& package_id, const std::string& feature_key,
@@ -266,9 +260,9 @@ void draw_file_slot(LauncherModel* m, const LauncherTheme& th, const RecompLaunc
   if (file.description[0]) mod_text_wrapped(th.text, file.description);
   const LauncherColor& status_color =
       file.verified ? th.link : ((file.required || file.path[0]) ? th.warn : th.text_dim);
-  mod_text_colored(status_color, file.status[0] ? file.status : tr("Not selected"));
+  text_coloured(status_color, file.status[0] ? file.status : tr("Not selected"));
   if (file.path[0]) {
-    mod_text_colored(th.text_dim, file_name_part(file.path));
+    text_coloured(th.text_dim, launcher_file_part(file.path));
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", file.path);
   }
   const bool folder = is_folder_kind(file.kind);
@@ -304,7 +298,7 @@ void draw_files(LauncherModel* m, const LauncherTheme& th, const RecompLauncherC
   ImGui::Spacing();
   ImGui::Separator();
   ImGui::Spacing();
-  mod_text_colored(th.accent, tr("Files"));
+  text_coloured(th.accent, tr("Files"));
   RecompLauncherCModFile file;
   for (int i = 0; i < count; ++i) {
     memset(&file, 0, sizeof file);
@@ -327,7 +321,7 @@ void draw_checks(LauncherModel* m, const LauncherTheme& th, const RecompLauncher
       mod_bounded_count(mods->feature_check_count(mods->user, f.package_id, &f), "checks");
   if (count <= 0) return;
   ImGui::Spacing();
-  mod_text_colored(th.accent, tr("Validation"));
+  text_coloured(th.accent, tr("Validation"));
   ImGui::Separator();
   RecompLauncherCModCheck c;
   for (int i = 0; i < count; ++i) {
@@ -360,7 +354,7 @@ void draw_options(LauncherModel* m, const LauncherTheme& th, const RecompLaunche
     if (!mod_feature_option_fetch(m->mods, f, i, &o)) continue;
     if (last_group != o.group) {
       ImGui::Spacing();
-      mod_text_colored(th.accent, o.group[0] ? o.group : tr("Configuration"));
+      text_coloured(th.accent, o.group[0] ? o.group : tr("Configuration"));
       ImGui::Separator();
       last_group = o.group;
     }
@@ -375,28 +369,28 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, int listed) {
   RecompLauncherCModFeature f;
   if (listed <= 0 || !mod_feature_fetch(mods, m->mod_feature_selected, &f) ||
       !launcher_mod_feature_listed(mods, &f)) {
-    mod_text_colored(th.text_dim, tr("Install or select a feature to configure it."));
+    text_coloured(th.text_dim, tr("Install or select a feature to configure it."));
     return;
   }
   mod_push_id(f.package_id);
   mod_push_id(f.key);
   const Maturity* mt = maturity_of(f.maturity);
-  mod_text_colored(th.link, f.name);
+  text_coloured(th.link, f.name);
   if (mt) {
     ImGui::SameLine();
-    mod_text_colored(maturity_color(f.maturity, th), tr(mt->word));
+    text_coloured(maturity_color(f.maturity, th), tr(mt->word));
   }
   if (f.group[0]) {
     ImGui::SameLine();
-    mod_text_colored(th.text_dim, f.group);
+    text_coloured(th.text_dim, f.group);
   }
   std::string from =
       std::string(tr("From")) + " " + (f.package_name[0] ? f.package_name : f.package_id);
   if (f.package_version[0]) from += std::string(" ") + f.package_version;
-  mod_text_colored(th.text_dim, from.c_str());
+  text_coloured(th.text_dim, from.c_str());
   if (f.authors[0]) draw_linkified_mod_author(f.authors, f.author_links, f.author_link_count, th);
   if (f.source_url[0]) {
-    mod_text_colored(th.text_dim, tr("Source: "));
+    text_coloured(th.text_dim, tr("Source: "));
     ImGui::SameLine(0.0f, 0.0f);
     ImGui::PushID("##source");
     mod_link(f.source_label[0] ? f.source_label : tr("Project page"), f.source_url, th.text);
@@ -413,7 +407,7 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, int listed) {
   if (f.camera_controls) {
     ImGui::Separator();
     ImGui::Spacing();
-    mod_text_colored(th.accent, tr("3D camera controls"));
+    text_coloured(th.accent, tr("3D camera controls"));
     mod_text_wrapped(
         th.text, tr(f.enabled ? "This mod adds live camera input. Review the current right-stick "
                                 "and keyboard bindings before playing."

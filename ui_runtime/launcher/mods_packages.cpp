@@ -57,7 +57,7 @@ void draw_package_list(LauncherModel* m, const LauncherTheme& th, bool features)
     ImGui::PopID();
     drew = true;
   }
-  if (!drew) mod_text_colored(th.text_dim, tr("No matching packages."));
+  if (!drew) text_coloured(th.text_dim, tr("No matching packages."));
   // The first listed package, even when the search hides it.
   if (first >= 0 && !selected_listed) m->mod_package_selected = first;
 }
@@ -101,7 +101,7 @@ void draw_package_options(LauncherModel* m, const LauncherTheme& th,
     if (!filled || !option_matches(m->mod_search, p, o)) continue;
     if (last_group != o.group) {
       ImGui::Spacing();
-      mod_text_colored(th.accent, o.group[0] ? o.group : tr("General"));
+      text_coloured(th.accent, o.group[0] ? o.group : tr("General"));
       ImGui::Separator();
       last_group = o.group;
     }
@@ -160,16 +160,16 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, bool features) {
   RecompLauncherCModPackage p;
   if (!mod_package_fetch(mods, m->mod_package_selected, &p) ||
       !launcher_mod_package_listed(mods, p.id)) {
-    mod_text_colored(th.text_dim, tr("Install or select a package to configure it."));
+    text_coloured(th.text_dim, tr("Install or select a package to configure it."));
     return;
   }
-  mod_text_colored(th.link, p.name);
+  text_coloured(th.link, p.name);
   ImGui::SameLine();
-  mod_text_colored(th.text_dim, p.version);
+  text_coloured(th.text_dim, p.version);
   if (p.authors[0]) draw_linkified_mod_author(p.authors, p.author_links, p.author_link_count, th);
   if (p.description[0]) mod_text_wrapped(th.text, p.description);
   if (p.source_url[0]) {
-    mod_text_colored(th.text_dim, tr("Source: "));
+    text_coloured(th.text_dim, tr("Source: "));
     ImGui::SameLine(0.0f, 0.0f);
     ImGui::PushID("##source");
     mod_link(p.source_label[0] ? p.source_label : tr("Project page"), p.source_url, th.text);
@@ -177,7 +177,7 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, bool features) {
   }
   if (p.license[0]) {
     const std::string license = mod_format(tr("License: %s"), p.license);
-    mod_text_colored(th.text_dim, license.c_str());
+    text_coloured(th.text_dim, license.c_str());
   }
   // The check box, the version combo and Remove share one line (the
   // spacing starts it when there is no check box).
@@ -242,7 +242,7 @@ void draw_mod_packages(LauncherModel* m, const LauncherTheme& th) {
   m->mods_error[sizeof m->mods_error - 1] = 0;
   if (m->mods_error[0]) {
     ImGui::SameLine();
-    mod_text_colored(th.warn, m->mods_error);
+    text_coloured(th.warn, m->mods_error);
   }
   const float h = ImGui::GetContentRegionAvail().y;
   ImGui::BeginChild("##mod_list", ImVec2(300.0f, h), ImGuiChildFlags_Border);

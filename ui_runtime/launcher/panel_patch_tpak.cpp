@@ -15,6 +15,7 @@
 
 #include "launcher/entry.h"
 #include "launcher/pick_requests.h"
+#include "launcher/text_util.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
 
@@ -67,23 +68,6 @@ PatchTpakState& state() {
 
 const char* tr(const char* text) { return launcher_i18n_text(text); }
 
-void warn_line(const char* text, const LauncherTheme& th) {
-  if (!text[0]) return;
-  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(th.warn));
-  ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(text);
-  ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
-}
-
-// Start of the last path component (after the last '/' or '\').
-const char* file_part(const char* path) {
-  const char* name = path;
-  for (const char* s = path; *s; ++s) {
-    if (*s == '/' || *s == '\\') name = s + 1;
-  }
-  return name;
-}
 
 bool texture_present(const LauncherTexture& t) { return t.id != 0 && t.width > 0 && t.height > 0; }
 
@@ -137,7 +121,7 @@ void draw_rom_patch(LauncherModel* model, const LauncherTheme& th) {
     if (has_path && ImGui::IsItemHovered()) {
       ImGui::SetTooltip("%s", s.rom_patch_path);
     }
-    warn_line(st.patch_warn, th);
+    warning_line(st.patch_warn, th);
     if (model->rom_patch_note && model->rom_patch_note[0]) {
       ImGui::PushTextWrapPos(0.0f);
       ImGui::TextUnformatted(model->rom_patch_note);
@@ -195,7 +179,7 @@ void pak_body_transfer(LauncherModel* model, const LauncherTheme& th, int port) 
   const char* second;
   char second_buf[96];
   if (cartridge) {
-    first = info && ti.title[0] ? ti.title : file_part(s.tpak_rom_path[port]);
+    first = info && ti.title[0] ? ti.title : launcher_file_part(s.tpak_rom_path[port]);
     if (info && ti.save_text[0]) {
       if (ti.id_text[0]) {
         media_format(second_buf, sizeof second_buf, "%s  \xC2\xB7  ID %s", ti.save_text, ti.id_text);
@@ -239,7 +223,7 @@ void pak_body_transfer(LauncherModel* model, const LauncherTheme& th, int port) 
   }
   if (!cartridge) {
     ImGui::SetCursorPos(ImVec2(x0, y0 + 122.0f));
-    warn_line(st.tpak_warn[port], th);
+    warning_line(st.tpak_warn[port], th);
     ImGui::Dummy(ImVec2(a, 0.0f));
     return;
   }
@@ -257,7 +241,7 @@ void pak_body_transfer(LauncherModel* model, const LauncherTheme& th, int port) 
   ImGui::TextUnformatted(tr("Battery save"));
   ImGui::PopStyleColor();
   const char* save = s.tpak_save_path[port];
-  elide_left(save[0] ? file_part(save) : tr("Default (runtime chooses)"), a, line, sizeof line);
+  elide_left(save[0] ? launcher_file_part(save) : tr("Default (runtime chooses)"), a, line, sizeof line);
   ImGui::TextUnformatted(line);
   const float half = (a - th.pad_y) / 2.0f;
   if (ImGui::Button(tr("Browse save..."), ImVec2(half, 26.0f))) {
@@ -278,7 +262,7 @@ void pak_body_transfer(LauncherModel* model, const LauncherTheme& th, int port) 
     st.tpak_warn[port][0] = 0;
     launcher_model_set_tpak_save(model, port, "");
   }
-  warn_line(st.tpak_warn[port], th);
+  warning_line(st.tpak_warn[port], th);
 }
 
 // [SECTION] Transfer Pak grid

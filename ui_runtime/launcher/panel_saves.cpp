@@ -17,6 +17,7 @@
 #include "imgui.h"
 #include "launcher/entry.h"
 #include "launcher/pick_requests.h"
+#include "launcher/text_util.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
 
@@ -53,22 +54,6 @@ void coloured(const char* text, const ImVec4& colour) {
   ImGui::PopStyleColor();
 }
 
-void warn_line(const char* text, const LauncherTheme& th) {
-  if (!text[0]) return;
-  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(th.warn));
-  ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(text);
-  ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
-}
-
-const char* file_part(const char* path) {
-  const char* name = path;
-  for (const char* s = path; *s; ++s) {
-    if (*s == '/' || *s == '\\') name = s + 1;
-  }
-  return name;
-}
 
 }  // namespace
 
@@ -158,7 +143,7 @@ void draw_memcard_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
   }
   const float name_y = origin.y + ImGui::GetFrameHeight() + 10.0f;
   ImGui::SetCursorPos(ImVec2(tx, name_y));
-  const char* part = file_part(m->settings.memcard_path[slot]);
+  const char* part = launcher_file_part(m->settings.memcard_path[slot]);
   char name[40];
   if (part[0]) {
     launcher_copy_utf8(name, sizeof name, part);
@@ -224,7 +209,7 @@ void draw_memcard_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
     };
     ui_pick(m, std::move(r));
   }
-  warn_line(st.card_warn[slot], th);
+  warning_line(st.card_warn[slot], th);
   ImGui::PopStyleVar();
   ImGui::PopID();
 }
@@ -319,7 +304,7 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& th) {
       }
     }
     if (!m->has_sram) {
-      warn_line(st.row_warn, th);
+      warning_line(st.row_warn, th);
       return;
     }
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
@@ -336,7 +321,7 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& th) {
     coloured(tr("no save yet"), th_vec(th.text_dim));
   } else {
     char name[160];
-    save_name_shorten(file_part(m->sram_path), avail - (th.pad_y + 168.0f) - th.pad_x, name,
+    save_name_shorten(launcher_file_part(m->sram_path), avail - (th.pad_y + 168.0f) - th.pad_x, name,
                       sizeof name);
     ImGui::TextUnformatted(name);
   }
@@ -364,7 +349,7 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& th) {
                tr("The save could not be cleared; it is unchanged."));
   }
   ImGui::EndDisabled();
-  warn_line(st.row_warn, th);
+  warning_line(st.row_warn, th);
 }
 
 // [SECTION] SAVES card and registry entry

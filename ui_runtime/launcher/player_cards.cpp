@@ -26,19 +26,7 @@ namespace {
 
 const char* T(const char* text) { return launcher_i18n_text(text); }
 
-bool is_console(const LauncherModel* m, const char* id) {
-  return m && m->profile && m->profile->id && strcmp(m->profile->id, id) == 0;
-}
-
 int clamp_player(int player) { return std::clamp(player, 0, 7); }
-
-// Text drawn straight into the draw list: never parsed for "##" or "%",
-// and still part of a logged or copied page.
-void draw_raw_text(ImVec2 pos, const char* text, const ImVec4* clip = nullptr) {
-  ImGui::GetWindowDrawList()->AddText(nullptr, 0.0f, pos, ImGui::GetColorU32(ImGuiCol_Text), text,
-                                      nullptr, 0.0f, clip);
-  if (GImGui->LogEnabled) ImGui::LogRenderedText(&pos, text, text + strlen(text));
-}
 
 // A selectable whose text is drawn as it is: pad names may hold "##" or
 // "%", so they are never a label or a format. The caller pushes an id.
@@ -290,7 +278,7 @@ int controller_source_entries(const LauncherModel* m, int player, SourceEntry* o
     e.instance_id = instance;
     e.connected = connected ? 1 : 0;
   };
-  if (is_console(m, "psx")) {
+  if (console_is(m, "psx")) {
     const int known = launcher_binds_psx_known_count();
     for (int i = 0; i < known; ++i) {
       char guid[40] = {0}, name[64] = {0};
@@ -344,12 +332,12 @@ bool player_pad_is(const LauncherModel* m, int player, const char* guid) {
 }
 
 void after_gamepad_choice(LauncherModel* m, int player) {
-  if (is_console(m, "psx")) {
+  if (console_is(m, "psx")) {
     launcher_binds_apply_psx_pad_profile(m, player);
     launcher_binds_refresh(m);
-  } else if (is_console(m, "n64")) {
+  } else if (console_is(m, "n64")) {
     launcher_binds_refresh(m);
-  } else if (is_console(m, "snes")) {
+  } else if (console_is(m, "snes")) {
     launcher_binds_apply_snes_pad_profile(m, player + 1);
     launcher_binds_refresh(m);
   }
@@ -360,7 +348,7 @@ void after_gamepad_choice(LauncherModel* m, int player) {
 void draw_source_selectables(LauncherModel* m, int player) {
   if (!m) return;
   player = clamp_player(player);
-  const bool psx = is_console(m, "psx");
+  const bool psx = console_is(m, "psx");
   const int source = m->settings.player_source[player];
   int item = 0;
   ImGui::PushID(item++);
@@ -389,7 +377,7 @@ void draw_source_selectables(LauncherModel* m, int player) {
 
   bool any = false;
   ImGui::PushID("pads");
-  if (is_console(m, "nes")) {
+  if (console_is(m, "nes")) {
     for (int i = 0; i < g_pad_count && i < 8; ++i) {
       const LauncherGamepadInfo& pad = g_pads[i];
       const int plus1 = m->settings.pad_index[player];

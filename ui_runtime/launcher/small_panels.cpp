@@ -20,12 +20,6 @@ namespace {
 
 const char* tr(const char* text) { return launcher_i18n_text(text); }
 
-void text_in(const LauncherColor& color, const char* text) {
-  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(color));
-  ImGui::TextUnformatted(text);
-  ImGui::PopStyleColor();
-}
-
 void align_right(float w) {
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, ImGui::GetContentRegionAvail().x - w));
 }
@@ -84,7 +78,7 @@ void draw_hotkeys(LauncherModel* m, const LauncherTheme& th) {
     ImGui::PushID(i);
     const char* name = tr(launcher_hotkey_name(static_cast<unsigned>(i)));
     ImGui::AlignTextToFramePadding();
-    text_in(th.text_dim, name);
+    text_coloured(th.text_dim, name);
     ImGui::SameLine(0.0f, widest + 16.0f - ImGui::CalcTextSize(name).x);
     const bool capturing = m->hotkey_capture_active && m->hotkey_capture_index == i;
     char bound[sizeof m->hotkey_text[0]];
@@ -172,7 +166,7 @@ void panel_identity_draw(LauncherModel* m, const LauncherTheme* th) {
     if (m->identity_note && m->identity_note[0]) {
       ImGui::Dummy(ImVec2(0.0f, 4.0f));
       ImGui::PushTextWrapPos(0.0f);
-      text_in(th->text_dim, m->identity_note);
+      text_coloured(th->text_dim, m->identity_note);
       ImGui::PopTextWrapPos();
     }
   }
@@ -205,9 +199,9 @@ void edit_row(LauncherModel* m, const LauncherTheme& th, const EditRow& row, cha
     launcher_copy_utf8_n(shown, sizeof shown, row.stored, strnlen(row.stored, row.stored_size));
     ImGui::AlignTextToFramePadding();
     if (shown[0])
-      text_in(th.text, shown);
+      text_coloured(th.text, shown);
     else
-      text_in(th.text_dim, row.empty_text);
+      text_coloured(th.text_dim, row.empty_text);
     ImGui::SameLine();
     align_right(kSolarEditW);
     if (text_button("##edit", tr("Edit"), ImVec2(kSolarEditW, kSolarButtonH))) {

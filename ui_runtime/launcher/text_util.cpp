@@ -28,3 +28,10 @@ int launcher_copy_utf8(char* out, size_t size, const char* text) {
   if (!out || size == 0) return 0;
   return launcher_copy_utf8_n(out, size, text, text ? strnlen(text, size) : 0);
 }
+
+const char* launcher_file_part(const char* path) {
+  const char* name = path;
+  for (const char* s = path; *s; ++s)
+    if (*s == '/' || *s == '\\') name = s + 1;
+  return name;
+}

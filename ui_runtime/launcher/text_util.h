@@ -17,3 +17,7 @@ int launcher_copy_utf8(char* out, size_t size, const char* text);
 
 /// The same for a text of known length (which may hold no terminator).
 int launcher_copy_utf8_n(char* out, size_t size, const char* text, size_t len);
+
+/// The last component of a path: what follows its last '/' or '\' (the
+/// whole text when there is none; empty after a trailing separator).
+const char* launcher_file_part(const char* path);

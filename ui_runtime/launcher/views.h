@@ -73,6 +73,15 @@ bool combo_entry(int index, const char* text, bool selected, bool enabled = true
 /// ImGuiHoveredFlags_DelayNormal (delayed) or ImGuiHoveredFlags_AllowWhenDisabled
 /// (also when disabled); wrapped at wrap_width when positive.
 void item_tooltip(const char* text, ImGuiHoveredFlags hover, float wrap_width = 0.0f);
+/// Text in one of the theme's colours, drawn as given.
+void text_coloured(const LauncherColor& colour, const char* text);
+/// A refusal or warning under a control, wrapped, in the theme's warning
+/// colour; nothing when text is empty.
+void warning_line(const char* text, const LauncherTheme& theme);
+/// Text drawn straight into the window's draw list at pos (clipped to clip
+/// when given): never parsed for "##" or "%", and still part of a logged or
+/// copied page.
+void draw_raw_text(ImVec2 pos, const char* text, const ImVec4* clip = nullptr);
 
 // [SECTION] Window frame, dashboard and footer
 
@@ -154,6 +163,8 @@ struct CardRow {
 };
 /// For `visible` players (held within 1..8), the gap g and available width.
 CardRow controller_card_row(int visible, float gap, float available);
+/// The player the controller page shows (the model's selection, held within 0..7).
+int controller_page_player(const LauncherModel* model);
 /// Seat number (from 1) the card title shows for the local net-play player.
 long long controller_local_seat(const LauncherModel* model);
 /// The card's title: "PLAYER 2", or for the first card with net play

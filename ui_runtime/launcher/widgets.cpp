@@ -8,6 +8,7 @@
 // [SECTION] Rows, marks and headings
 // [SECTION] Elided text and fitted pictures
 // [SECTION] Text drawn as given: buttons, combo boxes, tooltips
+// [SECTION] Coloured, warning and raw text
 #include "launcher/launcher_internal.h"
 
 #include <SDL.h>
@@ -301,4 +302,27 @@ void item_tooltip(const char* text, ImGuiHoveredFlags hover, float wrap_width) {
   ImGui::TextUnformatted(text);
   ImGui::PopTextWrapPos();
   ImGui::EndTooltip();
+}
+
+// [SECTION] Coloured, warning and raw text
+
+void text_coloured(const LauncherColor& colour, const char* text) {
+  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(colour));
+  ImGui::TextUnformatted(text);
+  ImGui::PopStyleColor();
+}
+
+void warning_line(const char* text, const LauncherTheme& theme) {
+  if (!text || !text[0]) return;
+  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(theme.warn));
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(text);
+  ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+}
+
+void draw_raw_text(ImVec2 pos, const char* text, const ImVec4* clip) {
+  ImGui::GetWindowDrawList()->AddText(nullptr, 0.0f, pos, ImGui::GetColorU32(ImGuiCol_Text), text,
+                                      nullptr, 0.0f, clip);
+  if (GImGui->LogEnabled) ImGui::LogRenderedText(&pos, text, text + strlen(text));
 }
