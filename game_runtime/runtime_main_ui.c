@@ -14,6 +14,19 @@
 
 /* The game's settings record, kept across launcher runs of this process. */
 static LauncherSettings g_settings;
+static int g_settings_ready;
+
+/* What a first start shows: one window-sized picture, sound on at 48 kHz and
+ * full volume, player 1 on the keyboard. */
+static void settings_defaults(LauncherSettings *s)
+{
+    memset(s, 0, sizeof *s);
+    s->window_scale = 1;
+    s->enable_audio = 1;
+    s->audio_freq = 48000;
+    s->volume = 100;
+    s->player_source[0] = 1;
+}
 
 /* Folder of the running program with a trailing '/'; "" when unknown. */
 static void program_folder(char *out, size_t size, const char **name)
@@ -89,6 +102,10 @@ static int run_launcher(const char *rom, char **rom_out)
     char *out = calloc(1, cap);
     if (!out)
         return -1;
+    if (!g_settings_ready) {
+        settings_defaults(&g_settings);
+        g_settings_ready = 1;
+    }
     int result = recomp_launcher_run_window(name, &g_settings, &host, NULL, rom, out, cap);
     switch (result) {
     case 0:
