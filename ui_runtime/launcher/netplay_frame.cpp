@@ -171,18 +171,6 @@ void draw_network_settings_modal(LauncherModel* model, const LauncherTheme& th) 
 
 // [SECTION] Join Lobby and Join Direct
 
-namespace {
-
-// Reserves the local UDP port of a guest; false (with the message) when none.
-bool guest_bind(LauncherModel* m, char* bind, size_t size) {
-  memset(bind, 0, size);
-  if (launcher_udp_prepare_guest_bind(bind, size) == 0) return true;
-  set_status(m, "No free UDP port near 7778. Try again.");
-  return false;
-}
-
-}  // namespace
-
 void draw_join_lobby_modal(LauncherModel* model, const LauncherTheme& th) {
   LauncherModel* m = model;
   if (!m || !dialog_begin("Join Lobby", m->password_prompt_open != 0, 0.0f)) return;
@@ -202,23 +190,14 @@ void draw_join_lobby_modal(LauncherModel* model, const LauncherTheme& th) {
       np_offered(t, &NpTable::join_lobby)) {
     LobbyInfo lobby;
     char bind[64];
-    if (np_fetch_lobby(t, m->netplay_selected_lobby, &lobby) && guest_bind(m, bind, sizeof bind)) {
+    if (np_fetch_lobby(t, m->netplay_selected_lobby, &lobby) &&
+        np_guest_bind(m, bind, sizeof bind)) {
       char password[sizeof m->join_password];
       launcher_copy_utf8(password, sizeof password, m->join_password);
       const int r = np_call(t, &NpTable::join_lobby, -1, (const LobbyInfo*)&lobby,
                             (const char*)password, (const char*)bind);
       if (r == 0) {
-        if (strncmp(lobby.id, "lan:", 4) == 0) {
-          m->lobby_is_lan = 1;
-          np_copy_line(m->lobby_address, sizeof m->lobby_address, lobby.id + 4);
-        } else {
-          m->lobby_is_lan = 0;
-          m->lobby_address[0] = 0;
-        }
-        m->room_seats = lobby.max_players > 1
-                            ? lobby.max_players
-                            : launcher_model_netplay_room_max_players(m, m->lobby_is_lan);
-        m->netplay_status[0] = 0;
+        np_enter_joined_lobby(m, &lobby);
         m->password_prompt_open = 0;
         open = false;
       } else if (r == -2) {
@@ -271,7 +250,7 @@ void draw_join_direct_modal(LauncherModel* model, const LauncherTheme& th) {
   ImGui::EndDisabled();
   const NpTable* t = np_table(m);
   char bind[64];
-  if (join && ready && open && t && guest_bind(m, bind, sizeof bind)) {
+  if (join && ready && open && t && np_guest_bind(m, bind, sizeof bind)) {
     LobbyInfo lobby;
     memset(&lobby, 0, sizeof lobby);
     np_format(lobby.id, sizeof lobby.id, "lan:%s:%s", m->join_address_text, m->join_port_text);

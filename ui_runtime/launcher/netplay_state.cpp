@@ -487,6 +487,29 @@ void np_lobby_snapshot(LauncherModel* m, const RecompLauncherCNetplayCallbacks* 
 
 // [SECTION] Joining a listed lobby
 
+bool np_guest_bind(LauncherModel* m, char* bind, size_t size) {
+  memset(bind, 0, size);
+  if (launcher_udp_prepare_guest_bind(bind, size) == 0) return true;
+  // Without a local port of its own the join cannot work.
+  set_status(m, "No free UDP port near 7778. Try again.");
+  return false;
+}
+
+void np_enter_joined_lobby(LauncherModel* m, const LobbyInfo* lobby) {
+  if (strncmp(lobby->id, "lan:", 4) == 0) {
+    m->lobby_is_lan = 1;
+    np_copy_line(m->lobby_address, sizeof m->lobby_address, lobby->id + 4);
+  } else {
+    m->lobby_is_lan = 0;
+    m->lobby_address[0] = 0;
+  }
+  m->room_seats = lobby->max_players > 1
+                      ? lobby->max_players
+                      : launcher_model_netplay_room_max_players(m, m->lobby_is_lan);
+  // An earlier failure must not stay on screen in the room just joined.
+  m->netplay_status[0] = 0;
+}
+
 void np_join_selected(LauncherModel* m) {
   const NpTable* t = np_table(m);
   if (!t) return;
@@ -506,26 +529,10 @@ void np_join_selected(LauncherModel* m) {
   }
   if (!np_offered(t, &NpTable::join_lobby)) return;
   char bind[64];
-  memset(bind, 0, sizeof bind);
-  if (launcher_udp_prepare_guest_bind(bind, sizeof bind) != 0) {
-    // Without a local port of its own the join cannot work: stop here.
-    set_status(m, "No free UDP port near 7778. Try again.");
-    return;
-  }
+  if (!np_guest_bind(m, bind, sizeof bind)) return;
   int result = np_call(t, &NpTable::join_lobby, -1, (const LobbyInfo*)&lobby, "", (const char*)bind);
   if (result == 0) {
-    if (strncmp(lobby.id, "lan:", 4) == 0) {
-      m->lobby_is_lan = 1;
-      launcher_copy_utf8(m->lobby_address, sizeof m->lobby_address, lobby.id + 4);
-    } else {
-      m->lobby_is_lan = 0;
-      m->lobby_address[0] = 0;
-    }
-    m->room_seats = lobby.max_players > 1
-                        ? lobby.max_players
-                        : launcher_model_netplay_room_max_players(m, m->lobby_is_lan);
-    // An earlier failure must not stay on screen in the room just joined.
-    m->netplay_status[0] = 0;
+    np_enter_joined_lobby(m, &lobby);
   } else if (result == -3) {
     set_status(m,
                "No LAN/Direct IP lobby at that address. If the host is online, join from the "

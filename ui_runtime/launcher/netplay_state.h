@@ -160,6 +160,12 @@ void np_push_blocks(LauncherModel* model);
 /// Joins the lobby selected in the server list, or opens the password prompt
 /// for a locked one.
 void np_join_selected(LauncherModel* model);
+/// Prepares the local address a joining guest binds to into bind (zeroed
+/// first); false, with the status line saying why, when there is none.
+bool np_guest_bind(LauncherModel* model, char* bind, size_t size);
+/// After the game accepted a join of lobby: records whether it is a LAN
+/// lobby and its address, the room's seat count, and clears the status line.
+void np_enter_joined_lobby(LauncherModel* model, const LobbyInfo* lobby);
 
 /// Forgets what np_push_blocks last sent (tests only).
 void np_reset_block_push_for_tests(void);
