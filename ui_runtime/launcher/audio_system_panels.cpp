@@ -33,10 +33,6 @@ void elided(const LauncherColor& color, const char* text, float max_width) {
 
 // Moves the cursor on the current line so that an item of width w ends at
 // the region's right edge.
-void align_right(float w) {
-  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, ImGui::GetContentRegionAvail().x - w));
-}
-
 void msu1_folder_done(LauncherModel* m, const char* path) {
   if (path) launcher_model_set_msu1_dir(m, path);
 }
@@ -130,14 +126,7 @@ void panel_audio_draw(LauncherModel* m, const LauncherTheme* th) {
   if (!m || !th) return;
   const bool grow = m->spu_hq_offered || m->language_count > 0 || m->audio_device_count > 0 ||
                     !g_settings_two_col;
-  bool visible;
-  if (grow)
-    visible = ImGui::BeginChild("audio", ImVec2(0.0f, 0.0f),
-                                ImGuiChildFlags_Border | ImGuiChildFlags_AutoResizeY);
-  else
-    visible = ImGui::BeginChild("audio", ImVec2(0.0f, 0.0f), ImGuiChildFlags_Border,
-                                ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
-  if (visible) draw_audio_controls(m, *th);
+  if (settings_panel_begin("audio", grow)) draw_audio_controls(m, *th);
   ImGui::EndChild();
 }
 
@@ -251,8 +240,6 @@ void draw_system_controls(LauncherModel* m, const LauncherTheme& th) {
 
 void panel_system_draw(LauncherModel* m, const LauncherTheme* th) {
   if (!m || !th) return;
-  if (ImGui::BeginChild("system", ImVec2(0.0f, 0.0f),
-                        ImGuiChildFlags_Border | ImGuiChildFlags_AutoResizeY))
-    draw_system_controls(m, *th);
+  if (settings_panel_begin("system", true)) draw_system_controls(m, *th);
   ImGui::EndChild();
 }

@@ -384,13 +384,7 @@ void draw_display_controls(LauncherModel* m, const LauncherTheme& th) {
 
 void panel_video_draw(LauncherModel* m, const LauncherTheme* th) {
   if (!m || !th) return;
-  bool visible;
-  if (settings_tall_left(m) || !g_settings_two_col)
-    visible = ImGui::BeginChild("disp", ImVec2(0.0f, 0.0f),
-                                ImGuiChildFlags_Border | ImGuiChildFlags_AutoResizeY);
-  else
-    visible = ImGui::BeginChild("disp", ImVec2(0.0f, 0.0f), ImGuiChildFlags_Border,
-                                ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
-  if (visible) draw_display_controls(m, *th);
+  if (settings_panel_begin("disp", settings_tall_left(m) || !g_settings_two_col))
+    draw_display_controls(m, *th);
   ImGui::EndChild();
 }

@@ -19,6 +19,14 @@
 
 bool g_settings_two_col = true;
 
+bool settings_panel_begin(const char* id, bool grow) {
+  if (grow)
+    return ImGui::BeginChild(id, ImVec2(0.0f, 0.0f),
+                             ImGuiChildFlags_Border | ImGuiChildFlags_AutoResizeY);
+  return ImGui::BeginChild(id, ImVec2(0.0f, 0.0f), ImGuiChildFlags_Border,
+                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+}
+
 bool settings_tall_left(const LauncherModel* m) {
   if (!m) return false;
   return m->window_size_offered || launcher_model_renderer_offered(m) ||

@@ -20,15 +20,6 @@ namespace {
 
 const char* tr(const char* text) { return launcher_i18n_text(text); }
 
-void align_right(float w) {
-  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, ImGui::GetContentRegionAvail().x - w));
-}
-
-bool open_child(const char* name) {
-  return ImGui::BeginChild(name, ImVec2(0.0f, 0.0f),
-                           ImGuiChildFlags_Border | ImGuiChildFlags_AutoResizeY);
-}
-
 // [SECTION] Per-run state
 
 // A solar value being edited: the text typed so far and whether the field
@@ -97,7 +88,7 @@ void draw_hotkeys(LauncherModel* m, const LauncherTheme& th) {
 
 void panel_hotkeys_draw(LauncherModel* m, const LauncherTheme* th) {
   if (!m || !th) return;
-  if (open_child("hotkeys")) draw_hotkeys(m, *th);
+  if (settings_panel_begin("hotkeys", true)) draw_hotkeys(m, *th);
   ImGui::EndChild();
 }
 
@@ -144,7 +135,7 @@ void draw_input(LauncherModel* m, const LauncherTheme& th) {
 
 void panel_input_draw(LauncherModel* m, const LauncherTheme* th) {
   if (!m || !th) return;
-  if (open_child("input")) draw_input(m, *th);
+  if (settings_panel_begin("input", true)) draw_input(m, *th);
   ImGui::EndChild();
 }
 
@@ -152,7 +143,7 @@ void panel_input_draw(LauncherModel* m, const LauncherTheme* th) {
 
 void panel_identity_draw(LauncherModel* m, const LauncherTheme* th) {
   if (!m || !th) return;
-  if (open_child("identity")) {
+  if (settings_panel_begin("identity", true)) {
     eyebrow_tracked(tr("ONLINE"));
     ImGui::TextUnformatted(tr("Player name"));
     char* name = m->settings.identity_name;
@@ -283,6 +274,6 @@ void draw_solar(LauncherModel* m, const LauncherTheme& th) {
 
 void panel_solar_draw(LauncherModel* m, const LauncherTheme* th) {
   if (!m || !th) return;
-  if (open_child("solar")) draw_solar(m, *th);
+  if (settings_panel_begin("solar", true)) draw_solar(m, *th);
   ImGui::EndChild();
 }

@@ -78,6 +78,9 @@ void text_coloured(const LauncherColor& colour, const char* text);
 /// A refusal or warning under a control, wrapped, in the theme's warning
 /// colour; nothing when text is empty.
 void warning_line(const char* text, const LauncherTheme& theme);
+/// Moves the cursor so that an item of width w ends at the right edge of the
+/// available region (never to the left of where it is).
+void align_right(float w);
 /// Text drawn straight into the window's draw list at pos (clipped to clip
 /// when given): never parsed for "##" or "%", and still part of a logged or
 /// copied page.
@@ -223,6 +226,10 @@ void controller_note_save(double* until, bool* ok, int result);
 
 /// Whether the last Settings page used two columns (true before the first).
 extern bool g_settings_two_col;
+/// Opens a settings panel's bordered child: growing with its content, or
+/// (grow false) filling the column's height without scrolling. End it with
+/// ImGui::EndChild whatever it returns.
+bool settings_panel_begin(const char* id, bool grow);
 /// The video panel has more than its basic rows / the audio panel has
 /// SPU, language or device rows: their columns then grow with the content.
 bool settings_tall_left(const LauncherModel* model);

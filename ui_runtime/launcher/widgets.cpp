@@ -8,7 +8,7 @@
 // [SECTION] Rows, marks and headings
 // [SECTION] Elided text and fitted pictures
 // [SECTION] Text drawn as given: buttons, combo boxes, tooltips
-// [SECTION] Coloured, warning and raw text
+// [SECTION] Coloured, warning and raw text; right alignment
 #include "launcher/launcher_internal.h"
 
 #include <SDL.h>
@@ -304,7 +304,7 @@ void item_tooltip(const char* text, ImGuiHoveredFlags hover, float wrap_width) {
   ImGui::EndTooltip();
 }
 
-// [SECTION] Coloured, warning and raw text
+// [SECTION] Coloured, warning and raw text; right alignment
 
 void text_coloured(const LauncherColor& colour, const char* text) {
   ImGui::PushStyleColor(ImGuiCol_Text, th_vec(colour));
@@ -319,6 +319,10 @@ void warning_line(const char* text, const LauncherTheme& theme) {
   ImGui::TextUnformatted(text);
   ImGui::PopTextWrapPos();
   ImGui::PopStyleColor();
+}
+
+void align_right(float w) {
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, ImGui::GetContentRegionAvail().x - w));
 }
 
 void draw_raw_text(ImVec2 pos, const char* text, const ImVec4* clip) {
