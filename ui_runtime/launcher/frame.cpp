@@ -370,13 +370,7 @@ void draw_view_body(LauncherModel* m, const LauncherTheme& th, int logical_width
 
 }  // namespace
 
-bool dialog_begin(const char* name, bool wanted, float width) {
-  const ImGuiID id = ImGui::GetID(name);
-  const bool open = ImGui::IsPopupOpen(id, ImGuiPopupFlags_None);
-  if (!open) {
-    if (!wanted || ImGui::GetTopMostPopupModal()) return false;
-    ImGui::OpenPopup(id);
-  }
+ImGuiWindowFlags dialog_place(float width) {
   ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing,
                           ImVec2(0.5f, 0.5f));
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings;
@@ -384,6 +378,17 @@ bool dialog_begin(const char* name, bool wanted, float width) {
     ImGui::SetNextWindowSize(ImVec2(width, 0.0f));
   else
     flags |= ImGuiWindowFlags_AlwaysAutoResize;
+  return flags;
+}
+
+bool dialog_begin(const char* name, bool wanted, float width) {
+  const ImGuiID id = ImGui::GetID(name);
+  const bool open = ImGui::IsPopupOpen(id, ImGuiPopupFlags_None);
+  if (!open) {
+    if (!wanted || ImGui::GetTopMostPopupModal()) return false;
+    ImGui::OpenPopup(id);
+  }
+  const ImGuiWindowFlags flags = dialog_place(width);
   if (!ImGui::BeginPopupModal(name, nullptr, flags)) return false;
   if (!wanted) {
     ImGui::CloseCurrentPopup();

@@ -59,13 +59,7 @@ bool begin_flag_modal(const char* name, uint8_t* flag, float width) {
     if (ImGui::GetTopMostPopupModal()) return false;  // one dialog at a time
     ImGui::OpenPopup(name);
   }
-  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing,
-                          ImVec2(0.5f, 0.5f));
-  ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings;
-  if (width > 0.0f)
-    ImGui::SetNextWindowSize(ImVec2(width, 0.0f));
-  else
-    flags |= ImGuiWindowFlags_AlwaysAutoResize;
+  const ImGuiWindowFlags flags = dialog_place(width);
   bool open = true;
   if (!ImGui::BeginPopupModal(name, &open, flags)) {
     if (!open) *flag = 0;

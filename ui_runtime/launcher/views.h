@@ -112,6 +112,9 @@ void draw_footer(LauncherModel* model, const LauncherTheme& theme);
 /// else which enabled and listed mod features the room runs.
 void lobby_status_text(const LauncherModel* model, char* out, size_t size);
 
+/// Places the next modal: centred when it appears, `width` wide (0: sized
+/// to its content). The window flags to open it with.
+ImGuiWindowFlags dialog_place(float width);
 /// Shows the modal `name` while `wanted` holds, centred when it appears,
 /// `width` wide (0: sized to its content). One dialog shows at a time: one
 /// asked for while another is showing opens once that one has closed.
