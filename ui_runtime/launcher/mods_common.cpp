@@ -280,14 +280,6 @@ bool mod_section_header(const char* title, const char* id_text, bool force_open)
   return open;
 }
 
-void mod_text_wrapped(const LauncherColor& color, const char* text) {
-  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(color));
-  ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(text);
-  ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
-}
-
 void mod_item_tooltip(const char* text) {
   if (!text || !text[0] || !ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return;
   ImGui::BeginTooltip();

@@ -96,8 +96,6 @@ bool mod_combo_begin(const char* id, const char* preview, float width);
 /// is made from all bytes of id_text; the title is drawn as given.
 bool mod_section_header(const char* title, const char* id_text, bool force_open);
 
-/// Text wrapped at the right edge of the available region, in a colour.
-void mod_text_wrapped(const LauncherColor& color, const char* text);
 /// A tooltip with text wrapped at 420 pixels, while the last item is
 /// hovered (also when it is disabled).
 void mod_item_tooltip(const char* text);

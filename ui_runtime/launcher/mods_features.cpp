@@ -257,7 +257,7 @@ void draw_file_slot(LauncherModel* m, const LauncherTheme& th, const RecompLaunc
   const std::string label =
       file.required ? std::string(file.label) : std::string(file.label) + " " + tr("(optional)");
   ImGui::TextUnformatted(label.c_str());
-  if (file.description[0]) mod_text_wrapped(th.text, file.description);
+  if (file.description[0]) text_wrapped_coloured(th.text, file.description);
   const LauncherColor& status_color =
       file.verified ? th.link : ((file.required || file.path[0]) ? th.warn : th.text_dim);
   text_coloured(status_color, file.status[0] ? file.status : tr("Not selected"));
@@ -331,13 +331,13 @@ void draw_checks(LauncherModel* m, const LauncherTheme& th, const RecompLauncher
     mod_terminate(&c);
     if (!filled) continue;
     ImGui::PushID(i);
-    mod_text_wrapped(c.severity == 2 ? th.warn : th.text_dim, c.message);
+    text_wrapped_coloured(c.severity == 2 ? th.warn : th.text_dim, c.message);
     if (c.resource[0])
-      mod_text_wrapped(th.text_dim, mod_format(tr("Resource: %s"), c.resource).c_str());
+      text_wrapped_coloured(th.text_dim, mod_format(tr("Resource: %s"), c.resource).c_str());
     if (c.involved_other[0]) {
       const std::string involved =
           std::string(c.involved) + (c.involved[0] ? " / " : "") + c.involved_other;
-      mod_text_wrapped(th.text_dim, mod_format(tr("Also involved: %s"), involved.c_str()).c_str());
+      text_wrapped_coloured(th.text_dim, mod_format(tr("Also involved: %s"), involved.c_str()).c_str());
     }
     ImGui::PopID();
   }
@@ -397,18 +397,18 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, int listed) {
     ImGui::PopID();
   }
   if (mt) {
-    mod_text_wrapped(maturity_color(f.maturity, th), tr(mt->explanation));
+    text_wrapped_coloured(maturity_color(f.maturity, th), tr(mt->explanation));
     ImGui::Spacing();
   }
   if (f.description[0]) {
-    mod_text_wrapped(th.text, f.description);
+    text_wrapped_coloured(th.text, f.description);
     ImGui::Spacing();
   }
   if (f.camera_controls) {
     ImGui::Separator();
     ImGui::Spacing();
     text_coloured(th.accent, tr("3D camera controls"));
-    mod_text_wrapped(
+    text_wrapped_coloured(
         th.text, tr(f.enabled ? "This mod adds live camera input. Review the current right-stick "
                                 "and keyboard bindings before playing."
                               : "Enable this feature to expose its camera bindings on the "
@@ -419,7 +419,7 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, int listed) {
   draw_files(m, th, f);
   if (f.note[0]) {
     ImGui::Spacing();
-    mod_text_wrapped(f.note_is_warning ? th.warn : th.text_dim, f.note);
+    text_wrapped_coloured(f.note_is_warning ? th.warn : th.text_dim, f.note);
   }
   draw_checks(m, th, f);
   draw_options(m, th, f);
@@ -445,7 +445,7 @@ void draw_mod_features(LauncherModel* m, const LauncherTheme& th) {
   ImGui::InputTextWithHint("##mod_search", tr("Search features, groups, packages..."),
                            m->mod_search, sizeof m->mod_search);
   m->mods_error[sizeof m->mods_error - 1] = 0;
-  if (m->mods_error[0]) mod_text_wrapped(th.warn, m->mods_error);
+  if (m->mods_error[0]) text_wrapped_coloured(th.warn, m->mods_error);
   ImGui::Spacing();
   int listed = 0;
   const std::vector<ModFeatureListItem> items = mod_feature_list(m, &listed);

@@ -53,7 +53,7 @@ void draw_package_list(LauncherModel* m, const LauncherTheme& th, bool features)
     if (mod_selectable("##package", caption.c_str(), j == m->mod_package_selected,
                        ImVec2(0.0f, 52.0f)))
       m->mod_package_selected = j;
-    if (p.note_is_warning && p.note[0]) mod_text_wrapped(th.warn, p.note);
+    if (p.note_is_warning && p.note[0]) text_wrapped_coloured(th.warn, p.note);
     ImGui::PopID();
     drew = true;
   }
@@ -167,7 +167,7 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, bool features) {
   ImGui::SameLine();
   text_coloured(th.text_dim, p.version);
   if (p.authors[0]) draw_linkified_mod_author(p.authors, p.author_links, p.author_link_count, th);
-  if (p.description[0]) mod_text_wrapped(th.text, p.description);
+  if (p.description[0]) text_wrapped_coloured(th.text, p.description);
   if (p.source_url[0]) {
     text_coloured(th.text_dim, tr("Source: "));
     ImGui::SameLine(0.0f, 0.0f);

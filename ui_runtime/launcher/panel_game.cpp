@@ -46,20 +46,6 @@ const char* tr(const char* text) { return launcher_i18n_text(text); }
 
 void gap(float h) { ImGui::Dummy(ImVec2(0.0f, h)); }
 
-void coloured(const char* text, const ImVec4& colour) {
-  ImGui::PushStyleColor(ImGuiCol_Text, colour);
-  ImGui::TextUnformatted(text);
-  ImGui::PopStyleColor();
-}
-
-void wrapped_at(const char* text, const ImVec4& colour, float wrap_x) {
-  ImGui::PushStyleColor(ImGuiCol_Text, colour);
-  ImGui::PushTextWrapPos(wrap_x);
-  ImGui::TextUnformatted(text);
-  ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
-}
-
 const char* noun_of(const LauncherModel* m) {
   return m->medium_noun && m->medium_noun[0] ? m->medium_noun : "ROM";
 }
@@ -125,7 +111,7 @@ void draw_rom_verdict_line(const LauncherModel* m, const LauncherTheme& th, floa
   if (w > total) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (w - total) * 0.5f);
   state_mark(ok, th);
   ImGui::SameLine(0.0f, 6.0f);
-  coloured(text, th_vec(ok ? th.good : th.warn));
+  text_coloured(ok ? th.good : th.warn, text);
 }
 
 void draw_meta(const LauncherModel* m, const LauncherTheme& th, bool disc_based) {
@@ -135,7 +121,7 @@ void draw_meta(const LauncherModel* m, const LauncherTheme& th, bool disc_based)
   auto row = [&](const char* label, const char* value) {
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(0);
-    coloured(tr(label), th_vec(th.text_dim));
+    text_coloured(th.text_dim, tr(label));
     ImGui::TableSetColumnIndex(1);
     ImGui::TextUnformatted(value);
   };
@@ -192,9 +178,8 @@ void draw_browse_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
   }
   const bool failed = g_native_picker_failed;
   if (!failed && launcher_native_file_picker_available()) return;
-  coloured(tr(failed ? "The desktop file picker could not run."
-                     : "No desktop file picker (zenity) found."),
-           th_vec(th.text_dim));
+  text_coloured(th.text_dim, tr(failed ? "The desktop file picker could not run."
+                                       : "No desktop file picker (zenity) found."));
   media_format(big, sizeof big, "%s %s (built-in)", tr("Browse For"), noun);
   ImGui::PushID("browse_builtin");
   const bool builtin = ImGui::Button(big, ImVec2(w, 28.0f));
@@ -217,13 +202,13 @@ void draw_msu1_offer(LauncherModel* m, const LauncherTheme& th, float w) {
   if (ImGui::BeginChild("msu1_patch_block", ImVec2(w, 0.0f),
                         ImGuiChildFlags_Border | ImGuiChildFlags_AutoResizeY,
                         ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
-    coloured(tr("MSU-1 patch available"), th_vec(th.warn));
+    text_coloured(th.warn, tr("MSU-1 patch available"));
     const float cw = ImGui::GetContentRegionAvail().x;
     const char* help = m->msu1_note && m->msu1_note[0]
                            ? m->msu1_note
                            : tr("An MSU-1 patch exists for this game. Patch a copy beside your ROM "
                                 "(the original is never modified)?");
-    wrapped_at(help, th_vec(th.text_dim), ImGui::GetCursorPosX() + cw);
+    text_wrapped_coloured(th.text_dim, help, ImGui::GetCursorPosX() + cw);
     gap(8.0f);
     if (ImGui::Button(tr("Patch ROM"), ImVec2(cw, 32.0f))) launcher_model_apply_msu1_patch(m);
     gap(th.gap);
@@ -268,11 +253,11 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, bool fill) {
     media_format(big, sizeof big, "%s %s", m->bios_name, tr("required"));
     char note[192];
     launcher_copy_utf8(note, sizeof note, big);
-    wrapped_at(note, th_vec(th.warn), wrap_x);
-    if (m->bios_message[0]) wrapped_at(m->bios_message, th_vec(th.text_dim), wrap_x);
-    wrapped_at(tr("Select it in Settings > System."), th_vec(th.text_dim), wrap_x);
+    text_wrapped_coloured(th.warn, note, wrap_x);
+    if (m->bios_message[0]) text_wrapped_coloured(th.text_dim, m->bios_message, wrap_x);
+    text_wrapped_coloured(th.text_dim, tr("Select it in Settings > System."), wrap_x);
   }
-  if (m->job_error[0]) wrapped_at(m->job_error, th_vec(th.warn), 0.0f);
+  if (m->job_error[0]) text_wrapped_coloured(th.warn, m->job_error, 0.0f);
   if (m->msu1_patch_offer) {
     gap(10.0f);
     draw_msu1_offer(m, th, w);

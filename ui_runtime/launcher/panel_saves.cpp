@@ -48,12 +48,6 @@ SaveState& state() {
 
 const char* tr(const char* text) { return launcher_i18n_text(text); }
 
-void coloured(const char* text, const ImVec4& colour) {
-  ImGui::PushStyleColor(ImGuiCol_Text, colour);
-  ImGui::TextUnformatted(text);
-  ImGui::PopStyleColor();
-}
-
 
 }  // namespace
 
@@ -152,11 +146,11 @@ void draw_memcard_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
     media_format(big, sizeof big, "%s %d", tr("Memory Card"), slot + 1);
     launcher_copy_utf8(name, sizeof name, big);
   }
-  coloured(name, th_vec(enabled ? th.accent : th.text_dim));
+  text_coloured(enabled ? th.accent : th.text_dim, name);
   ImGui::SetCursorPos(ImVec2(tx, name_y + ImGui::GetTextLineHeight() + 6.0f));
   char count[24];
   media_format(count, sizeof count, "%d / 15", memcard_used_count(used));
-  coloured(count, th_vec(th.text_dim));
+  text_coloured(th.text_dim, count);
 
   ImGui::SetCursorPos(ImVec2(origin.x, origin.y + h + 14.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * (enabled ? 1.0f : 0.4f));
@@ -269,7 +263,7 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& th) {
                         : m->password_label && m->password_label[0]       ? m->password_label
                                                                           : tr("Password");
     ImGui::AlignTextToFramePadding();
-    coloured(label, th_vec(th.text_dim));
+    text_coloured(th.text_dim, label);
     ImGui::SameLine(0.0f, th.window_pad);
     if (st.pw_editing) {
       const float field =
@@ -295,7 +289,7 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& th) {
       if (m->password_text[0])
         ImGui::TextUnformatted(m->password_text);
       else
-        coloured(tr("(Not set)"), th_vec(th.text_dim));
+        text_coloured(th.text_dim, tr("(Not set)"));
       ImGui::SameLine(row_x + avail - 84.0f);
       if (ImGui::Button(tr("Edit"), ImVec2(84.0f, 30.0f))) {
         launcher_copy_utf8(st.pw_buf, sizeof st.pw_buf, m->password_text);
@@ -315,10 +309,10 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& th) {
   const float avail = ImGui::GetContentRegionAvail().x;
   const bool present = battery_save_present(m->sram_path, nullptr);
   ImGui::AlignTextToFramePadding();
-  coloured(tr("Save"), th_vec(th.text_dim));
+  text_coloured(th.text_dim, tr("Save"));
   ImGui::SameLine(76.0f);
   if (!present) {
-    coloured(tr("no save yet"), th_vec(th.text_dim));
+    text_coloured(th.text_dim, tr("no save yet"));
   } else {
     char name[160];
     save_name_shorten(launcher_file_part(m->sram_path), avail - (th.pad_y + 168.0f) - th.pad_x, name,

@@ -131,25 +131,10 @@ const char* tr(const char* text) { return launcher_i18n_text(text); }
 
 void gap(float h) { ImGui::Dummy(ImVec2(0.0f, h)); }
 
-// Text wrapped at the page's wrap position, in a colour.
-void wrapped(const char* text, const ImVec4& colour, float wrap_x) {
-  ImGui::PushStyleColor(ImGuiCol_Text, colour);
-  ImGui::PushTextWrapPos(wrap_x);
-  ImGui::TextUnformatted(text);
-  ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
-}
-
-void coloured(const char* text, const ImVec4& colour) {
-  ImGui::PushStyleColor(ImGuiCol_Text, colour);
-  ImGui::TextUnformatted(text);
-  ImGui::PopStyleColor();
-}
-
 // "OK" or "Needed" at the start of a picker row.
 void need_mark(bool ok, const LauncherTheme& th) {
   ImGui::AlignTextToFramePadding();
-  coloured(tr(ok ? "OK" : "Needed"), th_vec(ok ? th.good : th.warn));
+  text_coloured(ok ? th.good : th.warn, tr(ok ? "OK" : "Needed"));
   ImGui::SameLine();
 }
 
@@ -158,7 +143,7 @@ void path_text(const char* path, const char* placeholder, float width, bool set,
                const LauncherTheme& th) {
   char shown[512];
   elide_left(set ? path : placeholder, width, shown, sizeof shown);
-  coloured(shown, th_vec(set ? th.text : th.text_dim));
+  text_coloured(set ? th.text : th.text_dim, shown);
 }
 
 // A web link; with no address, the label as plain text.
@@ -209,11 +194,11 @@ bool leave_for_job(LauncherModel* m, const LauncherTheme& th) {
 void status_lines(const LauncherModel* m, const LauncherTheme& th, float wrap_x) {
   if (m->job_status[0]) {
     gap(8.0f);
-    wrapped(m->job_status, th_vec(th.good), wrap_x);
+    text_wrapped_coloured(th.good, m->job_status, wrap_x);
   }
   if (m->job_error[0]) {
     gap(6.0f);
-    wrapped(m->job_error, th_vec(th.warn), wrap_x);
+    text_wrapped_coloured(th.warn, m->job_error, wrap_x);
   }
   gap(14.0f);
 }
@@ -237,7 +222,7 @@ bool draw_toolchain_page(LauncherModel* m, const LauncherTheme& th, float wrap_x
   const bool update = m->toolchain_installed && m->toolchain_update_available &&
                       !m->toolchain_update_skipped;
   char text[512];
-  coloured(tr(update ? "Toolchain update" : "Build tools"), th_vec(th.accent));
+  text_coloured(th.accent, tr(update ? "Toolchain update" : "Build tools"));
   if (update) {
     media_format(text, sizeof text,
              "%s found a newer portable cmake/clang pack. Update now (recommended), keep your "
@@ -249,13 +234,15 @@ bool draw_toolchain_page(LauncherModel* m, const LauncherTheme& th, float wrap_x
              "(cmake-clang-v1), or provide a matching zip for offline setup.",
              game_title(m));
   }
-  wrapped(text, th_vec(th.text_dim), wrap_x);
+  text_wrapped_coloured(th.text_dim, text, wrap_x);
   gap(12.0f);
   ImGui::TextUnformatted(tr("1. Portable toolchain"));
-  wrapped(tr("Automatic download pulls the latest cmake-clang-v1 release and caches it for reuse "
-             "across titles (no per-game version pin). Uncheck to browse a local zip instead (for "
-             "offline machines, grab a release asset from the repo below)."),
-          th_vec(th.text_dim), wrap_x);
+  text_wrapped_coloured(
+      th.text_dim,
+      tr("Automatic download pulls the latest cmake-clang-v1 release and caches it for reuse "
+         "across titles (no per-game version pin). Uncheck to browse a local zip instead (for "
+         "offline machines, grab a release asset from the repo below)."),
+      wrap_x);
   if (update || m->toolchain_installed_version[0] || m->toolchain_latest_version[0]) {
     gap(4.0f);
     char big[512];
@@ -263,10 +250,10 @@ bool draw_toolchain_page(LauncherModel* m, const LauncherTheme& th, float wrap_x
              m->toolchain_installed_version[0] ? m->toolchain_installed_version : "\xE2\x80\x94",
              m->toolchain_latest_version[0] ? m->toolchain_latest_version : "\xE2\x80\x94");
     launcher_copy_utf8(text, 160, big);
-    coloured(text, th_vec(update ? th.warn : th.good));
+    text_coloured(update ? th.warn : th.good, text);
   }
   gap(4.0f);
-  coloured(tr("Source / manual download:"), th_vec(th.text_dim));
+  text_coloured(th.text_dim, tr("Source / manual download:"));
   ImGui::SameLine();
   link(kSetupLinks.repo_name, kSetupLinks.repo_url);
   gap(6.0f);
@@ -282,7 +269,7 @@ bool draw_toolchain_page(LauncherModel* m, const LauncherTheme& th, float wrap_x
     ImGui::TextUnformatted(tr("Toolchain zip"));
     media_format(text, sizeof text, "Select a cmake-clang-v1-*.zip from %s releases.",
              kSetupLinks.repo_name);
-    wrapped(text, th_vec(th.text_dim), wrap_x);
+    text_wrapped_coloured(th.text_dim, text, wrap_x);
     media_format(text, sizeof text, "Open %s releases", kSetupLinks.repo_short_name);
     link(text, kSetupLinks.releases_url);
     gap(4.0f);
@@ -402,8 +389,8 @@ void media_header(const LauncherModel* m, int plat, bool confirm_only, bool rebu
                title, noun);
     }
   }
-  coloured(heading, th_vec(th.accent));
-  wrapped(text, th_vec(th.text_dim), wrap_x);
+  text_coloured(th.accent, heading);
+  text_wrapped_coloured(th.text_dim, text, wrap_x);
   gap(10.0f);
 }
 
@@ -428,7 +415,7 @@ void media_bios_step(LauncherModel* m, int plat, const LauncherTheme& th, float 
     picker_title = "Select BIOS file";
   }
   ImGui::TextUnformatted(tr(heading));
-  wrapped(tr(text), th_vec(th.text_dim), wrap_x);
+  text_wrapped_coloured(th.text_dim, tr(text), wrap_x);
   const char* path = m->settings.bios_path;
   need_mark(m->bios_ok != 0, th);
   path_text(path, plat == kSetupPlatPlayStation ? "OpenBIOS" : tr("(none selected)"), 300.0f,
@@ -452,7 +439,7 @@ void media_bios_step(LauncherModel* m, int plat, const LauncherTheme& th, float 
   ImGui::PopStyleVar();
   if (m->bios_message[0]) {
     const bool bad = m->bios_result_flag || m->bios_rejected || m->bios_needs_rebuild;
-    wrapped(m->bios_message, th_vec(bad ? th.warn : th.text_dim), wrap_x);
+    text_wrapped_coloured(bad ? th.warn : th.text_dim, m->bios_message, wrap_x);
   }
   gap(12.0f);
 }
@@ -464,11 +451,11 @@ void media_disc_set(LauncherModel* m, int step, const LauncherTheme& th) {
   ImGui::TextUnformatted(text);
   const int ready = launcher_model_discs_ready_count(m);
   media_format(text, sizeof text, "%d of %d located", ready, count);
-  coloured(text, th_vec(ready < count ? th.warn : th.good));
+  text_coloured(ready < count ? th.warn : th.good, text);
   ImGui::SameLine();
-  coloured(tr("- all discs are required."), th_vec(th.text_dim));
+  text_coloured(th.text_dim, tr("- all discs are required."));
   ImGui::SameLine();
-  coloured("(?)", th_vec(th.text_dim));
+  text_coloured(th.text_dim, "(?)");
   if (ImGui::IsItemHovered()) {
     char help[1024];
     media_format(help, sizeof help,
@@ -499,18 +486,18 @@ void media_disc_set(LauncherModel* m, int step, const LauncherTheme& th) {
       if (launcher_model_disc_ready(m, i)) {
         const char* path = launcher_model_disc_path(m, i);
         elide_left(path, col, shown, sizeof shown);
-        coloured(shown, th_vec(th.text));
+        text_coloured(th.text, shown);
         item_tooltip(path, 0);
       } else {
         const char* suggested = launcher_model_disc_suggested_name(m, i);
         if (suggested && suggested[0]) {
           elide_left(suggested, col, shown, sizeof shown);
-          coloured(shown, th_vec(th.text_dim));
+          text_coloured(th.text_dim, shown);
           char look[600];
           media_format(look, sizeof look, "Look for a file named:\n%s", suggested);
           item_tooltip(look, 0);
         } else {
-          coloured(tr("(not selected)"), th_vec(th.text_dim));
+          text_coloured(th.text_dim, tr("(not selected)"));
         }
       }
       ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 88.0f);
@@ -564,13 +551,13 @@ void media_single_image(LauncherModel* m, int plat, int step, bool disc_based,
              "can generate your own from the original disc with redumper%s. You cannot convert "
              "a single-track .bin or .iso to multitrack.",
              kSetupLinks.rerelease_name, dump_tool_note().c_str());
-    wrapped(text, th_vec(th.text_dim), wrap_x);
+    text_wrapped_coloured(th.text_dim, text, wrap_x);
     link(tr("Open redumper"), kSetupLinks.dump_tool_url);
   } else {
     const char* hint = plat == kSetupPlatGba    ? "Select your verified Game Boy Advance ROM (.gba)."
                        : plat == kSetupPlatSnes ? "Select your Super Nintendo ROM (.sfc / .smc)."
                                                 : "Select your game ROM file.";
-    wrapped(tr(hint), th_vec(th.text_dim), wrap_x);
+    text_wrapped_coloured(th.text_dim, tr(hint), wrap_x);
   }
   need_mark(media_rom_ok(m, disc_based), th);
   path_text(m->rom_path, tr("(none selected)"), 360.0f, m->rom_path[0] != 0, th);
@@ -601,7 +588,7 @@ void media_single_image(LauncherModel* m, int plat, int step, bool disc_based,
                "You picked a track image (%s). Prefer the matching .cue in the same folder so "
                "multitrack discs are handled correctly.",
                dot);
-      wrapped(text, th_vec(th.warn), wrap_x);
+      text_wrapped_coloured(th.warn, text, wrap_x);
     }
   }
 }
@@ -621,7 +608,7 @@ bool media_prepare_step(LauncherModel* m, int plat, int step, const LauncherThem
   } else {
     media_format(heading, sizeof heading, "%d. Convert raw dump (optional)", step);
   }
-  coloured(heading, th_vec(th.accent));
+  text_coloured(th.accent, heading);
   const char* text = m->setup_disc_step_note && m->setup_disc_step_note[0]
                          ? m->setup_disc_step_note
                      : plat == kSetupPlatPlayStation
@@ -630,7 +617,7 @@ bool media_prepare_step(LauncherModel* m, int plat, int step, const LauncherThem
                            "identity. Always point Generate at the .cue when one exists."
                          : "If your disc image is a raw dump that this game cannot boot directly, "
                            "convert it here. Output is written next to the game.";
-  wrapped(text, th_vec(th.text_dim), wrap_x);
+  text_wrapped_coloured(th.text_dim, text, wrap_x);
   const char* label;
   if (m->setup_action_label && m->setup_action_label[0])
     label = m->setup_action_label;

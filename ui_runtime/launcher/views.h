@@ -75,6 +75,9 @@ bool combo_entry(int index, const char* text, bool selected, bool enabled = true
 void item_tooltip(const char* text, ImGuiHoveredFlags hover, float wrap_width = 0.0f);
 /// Text in one of the theme's colours, drawn as given.
 void text_coloured(const LauncherColor& colour, const char* text);
+/// Text in one of the theme's colours, wrapped at wrap_x (0: the right edge
+/// of the available region), drawn as given.
+void text_wrapped_coloured(const LauncherColor& colour, const char* text, float wrap_x = 0.0f);
 /// A refusal or warning under a control, wrapped, in the theme's warning
 /// colour; nothing when text is empty.
 void warning_line(const char* text, const LauncherTheme& theme);

@@ -312,13 +312,16 @@ void text_coloured(const LauncherColor& colour, const char* text) {
   ImGui::PopStyleColor();
 }
 
-void warning_line(const char* text, const LauncherTheme& theme) {
-  if (!text || !text[0]) return;
-  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(theme.warn));
-  ImGui::PushTextWrapPos(0.0f);
+void text_wrapped_coloured(const LauncherColor& colour, const char* text, float wrap_x) {
+  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(colour));
+  ImGui::PushTextWrapPos(wrap_x);
   ImGui::TextUnformatted(text);
   ImGui::PopTextWrapPos();
   ImGui::PopStyleColor();
+}
+
+void warning_line(const char* text, const LauncherTheme& theme) {
+  if (text && text[0]) text_wrapped_coloured(theme.warn, text);
 }
 
 void align_right(float w) {
