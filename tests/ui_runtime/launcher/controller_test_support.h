@@ -15,6 +15,7 @@
 
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "imgui_test_support.h"
 #include "launcher/views.h"
 #include "overlay/launcher_theme.h"
 #include "tempdir.h"
@@ -48,18 +49,8 @@ inline LauncherGamepadInfo pad(int instance, const char* name, const char* guid)
 class ControllerTest : public ::testing::Test {
  public:
   void SetUp() override {
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1600.0f, 1400.0f);
-    io.DeltaTime = 1.0f / 60.0f;
     static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2014, 0x2014, 0};
-    ImFontConfig cfg;
-    cfg.GlyphRanges = kRanges;
-    io.Fonts->AddFontDefault(&cfg);
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ctx_ = imgui_test::create_context(ImVec2(1600.0f, 1400.0f), kRanges);
     launcher_theme_by_name(&theme_, "psx");
     g_th = &theme_;
     g_pad_count = 0;
@@ -101,26 +92,12 @@ class ControllerTest : public ::testing::Test {
   // One frame drawing body into window "T"; text() is what it showed.
   void frame(const std::function<void()>& body) {
     ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-    ImGui::SetNextWindowSize(ImVec2(width_, 1380.0f));
-    ImGui::Begin("T", nullptr,
-                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar);
-    // Logged to the clipboard: a tooltip or popup ending stops the log and
-    // leaves what was logged up to then there.
-    ImGui::SetClipboardText("");
-    ImGui::LogToClipboard();
+    imgui_test::begin_fixed_window("T", ImVec2(width_, 1380.0f));
+    imgui_test::log_begin();
     body();
-    if (GImGui->LogEnabled)
-      text_ = GImGui->LogBuffer.c_str() ? GImGui->LogBuffer.c_str() : "";
-    else
-      text_ = ImGui::GetClipboardText() ? ImGui::GetClipboardText() : "";
-    ImGui::LogFinish();
+    text_ = imgui_test::log_end();
     ImGui::End();
-    ImGuiContext& g = *GImGui;
-    EXPECT_EQ(g.ColorStack.Size, 0);
-    EXPECT_EQ(g.StyleVarStack.Size, 0);
-    EXPECT_EQ(g.DisabledStackSize, 0);
+    imgui_test::expect_stacks_balanced();
     ImGui::Render();
   }
   void frame() { frame(body_); }
@@ -130,15 +107,7 @@ class ControllerTest : public ::testing::Test {
 
   static ImGuiWindow* window_t() { return ImGui::FindWindowByName("T"); }
   // A child window drawn in the last frame whose name has "/<name>_".
-  static ImGuiWindow* child(const std::string& name) {
-    ImGuiContext& g = *GImGui;
-    for (ImGuiWindow* w : g.Windows) {
-      const std::string n = w->Name;
-      if (n.find("/" + name + "_") != std::string::npos && w->LastFrameActive == g.FrameCount)
-        return w;
-    }
-    return nullptr;
-  }
+  static ImGuiWindow* child(const std::string& name) { return imgui_test::child_window(name); }
   static bool drawn(const std::string& name) { return child(name) != nullptr; }
 
   // Presses the widget with this id (activated like the keyboard would).
@@ -160,13 +129,7 @@ class ControllerTest : public ::testing::Test {
     return ImVec2(-1.0f, -1.0f);
   }
   void mouse_click(ImVec2 p, int button) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.AddMousePosEvent(p.x, p.y);
-    frame();
-    io.AddMouseButtonEvent(button, true);
-    frame();
-    io.AddMouseButtonEvent(button, false);
-    frame();
+    imgui_test::click_at(p, button, [this] { frame(); });
   }
 
   vt::TempDir tmp_;

@@ -15,6 +15,7 @@
 
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "imgui_test_support.h"
 #include "launcher/emoji_text.h"
 
 namespace {
@@ -231,15 +232,7 @@ class EmojiField : public EmojiText {
  protected:
   void SetUp() override {
     EmojiText::SetUp();
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.IniFilename = nullptr;
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->AddFontDefault();
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ctx_ = imgui_test::create_context(ImVec2(800, 600));  // the default font
   }
   void TearDown() override { ImGui::DestroyContext(ctx_); }
 

@@ -11,6 +11,7 @@
 
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "imgui_test_support.h"
 #include "launcher/views.h"
 #include "overlay/launcher_theme.h"
 
@@ -30,14 +31,7 @@ inline LauncherHostConfig host_for(const char* display_name) {
 class LauncherFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(kWidth, kHeight);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ctx_ = imgui_test::create_context(ImVec2(kWidth, kHeight));
     launcher_theme_by_name(&theme_, "psx");
     g_th = &theme_;
     model_.reset(new LauncherModel);
@@ -69,13 +63,7 @@ class LauncherFrameTest : public ::testing::Test {
 
   // Moves the mouse to p and clicks the left button (three frames).
   void click(ImVec2 p) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.AddMousePosEvent(p.x, p.y);
-    frame();
-    io.AddMouseButtonEvent(0, true);
-    frame();
-    io.AddMouseButtonEvent(0, false);
-    frame();
+    imgui_test::click_at(p, 0, [this] { frame(); });
   }
 
   // Id of a widget label drawn straight into the named window.
@@ -115,12 +103,10 @@ class LauncherFrameTest : public ::testing::Test {
   // Whether a window whose name ends in "/<name>_..." (a child) or equals
   // name was drawn in the last frame.
   static bool drawn(const std::string& name) {
+    if (imgui_test::child_window(name)) return true;
     ImGuiContext& g = *ImGui::GetCurrentContext();
-    for (ImGuiWindow* w : g.Windows) {
-      const std::string n = w->Name;
-      const bool match = n == name || n.find("/" + name + "_") != std::string::npos;
-      if (match && w->LastFrameActive == g.FrameCount) return true;
-    }
+    for (ImGuiWindow* w : g.Windows)
+      if (w->Name == name && w->LastFrameActive == g.FrameCount) return true;
     return false;
   }
 

@@ -18,6 +18,7 @@
 #include "imgui.h"
 #include "imgui/rui_item_hooks.h"
 #include "imgui_internal.h"
+#include "imgui_test_support.h"
 #include "launcher/file_browser.h"
 #include "launcher/views.h"
 #include "overlay/launcher_theme.h"
@@ -52,14 +53,7 @@ class MediaTest : public ::testing::Test {
 
   // A Dear ImGui context as each launcher run makes one, with the item hooks.
   void create_context() {
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(kWidth, kHeight);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ctx_ = imgui_test::create_context(ImVec2(kWidth, kHeight));
     recorder_.user = this;
     recorder_.item_add = [](void* user, ImGuiID id, const ImRect& rect, ImGuiItemFlags flags) {
       Item item;
@@ -201,13 +195,7 @@ class MediaTest : public ::testing::Test {
 
   // Whether a child window named name (inside any window) was drawn in the last frame.
   static bool child_drawn(const std::string& name) {
-    ImGuiContext& g = *ImGui::GetCurrentContext();
-    for (ImGuiWindow* w : g.Windows) {
-      const std::string n = w->Name;
-      if (n.find("/" + name + "_") != std::string::npos && w->LastFrameActive == g.FrameCount)
-        return true;
-    }
-    return false;
+    return imgui_test::child_window(name) != nullptr;
   }
 
   ImGuiContext* ctx_ = nullptr;

@@ -15,6 +15,7 @@
 #include "fake_mods.h"
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "imgui_test_support.h"
 #include "launcher/mods_common.h"
 #include "launcher/views.h"
 #include "overlay/launcher_theme.h"
@@ -38,14 +39,7 @@ struct Id {
 class ModsPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1920.0f, 2400.0f);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ctx_ = imgui_test::create_context(ImVec2(1920.0f, 2400.0f));
     launcher_theme_by_name(&theme_, "psx");
     g_th = &theme_;
     model_.reset(new LauncherModel());
@@ -68,11 +62,9 @@ class ModsPageTest : public ::testing::Test {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
     ImGui::Begin("##mods", nullptr, ImGuiWindowFlags_NoDecoration);
-    ImGui::LogToBuffer();
+    imgui_test::log_begin();
     page(model_.get(), theme_);
-    ImGuiContext& g = *ImGui::GetCurrentContext();
-    std::string text = g.LogBuffer.c_str();
-    ImGui::LogFinish();
+    std::string text = imgui_test::log_end();
     ImGui::End();
     ImGui::Render();
     return text;

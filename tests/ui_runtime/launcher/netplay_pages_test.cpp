@@ -15,6 +15,7 @@
 #include "fake_netplay.h"
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "imgui_test_support.h"
 #include "launcher/netplay_ui.h"
 #include "overlay/launcher_theme.h"
 #include "recomp_moderation.h"
@@ -57,15 +58,8 @@ struct NetplayPages : ::testing::Test {
   }
   void new_context() {
     if (ctx) ImGui::DestroyContext(ctx);
-    ctx = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1280, 720);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-    io.SetClipboardTextFn = collect_log;
+    ctx = imgui_test::create_context(ImVec2(1280, 720));
+    ImGui::GetIO().SetClipboardTextFn = collect_log;
   }
   // Starts logging again after a popup's End ended it.
   static void arm() {
@@ -99,11 +93,8 @@ struct NetplayPages : ::testing::Test {
     ImGui::LogFinish();
     text = g_shown;
     ImGui::End();
-    ImGuiContext& g = *ImGui::GetCurrentContext();
-    EXPECT_EQ(g.ColorStack.Size, 0);
-    EXPECT_EQ(g.StyleVarStack.Size, 0);
-    EXPECT_EQ(g.DisabledStackSize, 0);
-    EXPECT_EQ(g.BeginPopupStack.Size, 0);
+    imgui_test::expect_stacks_balanced();
+    EXPECT_EQ(ImGui::GetCurrentContext()->BeginPopupStack.Size, 0);
     ImGui::Render();
   }
   void frames(const std::function<void()>& draw, int n = 3, float width = 1200.0f) {

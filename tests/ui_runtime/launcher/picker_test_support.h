@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "imgui.h"
+#include "imgui_test_support.h"
 #include "launcher/file_browser.h"
 #include "overlay/launcher_theme.h"
 #include "tempdir.h"
@@ -108,14 +109,7 @@ exit "$code"
 class ImguiFrame {
  public:
   ImguiFrame() {
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1280, 900);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ctx_ = imgui_test::create_context(ImVec2(1280, 900));
   }
   ~ImguiFrame() { ImGui::DestroyContext(ctx_); }
 

@@ -16,6 +16,7 @@
 #include "imgui_hover.h"
 #include "imgui/rui_item_hooks.h"
 #include "imgui_internal.h"
+#include "imgui_test_support.h"
 #include "launcher/views.h"
 #include "overlay/launcher_theme.h"
 
@@ -24,20 +25,10 @@ namespace settings_test {
 class SettingsTest : public ::testing::Test {
  public:
   void SetUp() override {
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(2400.0f, 2000.0f);
-    io.DeltaTime = 1.0f / 60.0f;
     // The default font with the check mark, dash and superscript two.
     static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2014, 0x2014, 0x2192, 0x2192,
                                       0x2713, 0x2713, 0};
-    ImFontConfig cfg;
-    cfg.GlyphRanges = kRanges;
-    io.Fonts->AddFontDefault(&cfg);
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ctx_ = imgui_test::create_context(ImVec2(2400.0f, 2000.0f), kRanges);
     launcher_theme_by_name(&theme_, "psx");
     g_th = &theme_;
     recorder_.user = this;
@@ -76,18 +67,10 @@ class SettingsTest : public ::testing::Test {
     items_.clear();
     ImGui::NewFrame();
     const ImVec2 pad = ImGui::GetStyle().WindowPadding;
-    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-    ImGui::SetNextWindowSize(ImVec2(width_ + 2.0f * pad.x, 1900.0f));
-    ImGui::Begin("T", nullptr,
-                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoScrollbar);
+    imgui_test::begin_fixed_window("T", ImVec2(width_ + 2.0f * pad.x, 1900.0f));
     body();
     ImGui::End();
-    ImGuiContext& g = *GImGui;
-    EXPECT_EQ(g.StyleVarStack.Size, 0);
-    EXPECT_EQ(g.ColorStack.Size, 0);
-    EXPECT_EQ(g.DisabledStackSize, 0);
+    imgui_test::expect_stacks_balanced();
     ImGui::Render();
   }
   void frame() { frame(body_); }
@@ -107,15 +90,7 @@ class SettingsTest : public ::testing::Test {
   }
 
   // A child window drawn in the last frame whose name has "/<name>_".
-  static ImGuiWindow* child(const std::string& name) {
-    ImGuiContext& g = *GImGui;
-    for (ImGuiWindow* w : g.Windows) {
-      const std::string n = w->Name;
-      if (n.find("/" + name + "_") != std::string::npos && w->LastFrameActive == g.FrameCount)
-        return w;
-    }
-    return nullptr;
-  }
+  static ImGuiWindow* child(const std::string& name) { return imgui_test::child_window(name); }
 
   // Widgets hovered down the line x from y0 to y1, in order, each once.
   std::vector<ImGuiID> ids_down(float x, float y0, float y1, float step = 3.0f) {
@@ -127,13 +102,7 @@ class SettingsTest : public ::testing::Test {
   }
 
   void click(ImVec2 p) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.AddMousePosEvent(p.x, p.y);
-    frame();
-    io.AddMouseButtonEvent(0, true);
-    frame();
-    io.AddMouseButtonEvent(0, false);
-    frame();
+    imgui_test::click_at(p, 0, [this] { frame(); });
   }
   void key(ImGuiKey k) {
     ImGuiIO& io = ImGui::GetIO();

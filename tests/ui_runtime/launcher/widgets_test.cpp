@@ -7,6 +7,7 @@
 
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "imgui_test_support.h"
 #include "launcher/views.h"
 #include "overlay/launcher_theme.h"
 
@@ -47,19 +48,9 @@ TEST(PadLabel, NamesButtonsAxesAndChords) {
 class WidgetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
     // The default font with the ellipsis and some accented Latin letters.
     static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0};
-    ImFontConfig cfg;
-    cfg.GlyphRanges = kRanges;
-    io.Fonts->AddFontDefault(&cfg);
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ctx_ = imgui_test::create_context(ImVec2(800, 600), kRanges);
     launcher_theme_by_name(&theme_, "n64");
     g_th = &theme_;
     ImGui::NewFrame();
