@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <string.h>
 
+#include "launcher/views.h"
 #include "launcher_platform.h"
 
 // [SECTION] Auto-map walk state
@@ -43,10 +44,6 @@ constexpr int kMouseCodeBase = 512;
 // these game-controller buttons, and other rows refuse them.
 constexpr int kExpect[4] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
                             SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
-
-bool console_is(const LauncherModel* m, const char* id) {
-  return m->profile && m->profile->id && strcmp(m->profile->id, id) == 0;
-}
 
 // Key slots per button of the console (0 counts as 1).
 int key_slots(const LauncherModel* m) {
