@@ -58,4 +58,19 @@ TEST(LauncherTextUtil, NullAndUnusableBuffers) {
   EXPECT_EQ(launcher_utf8_fit("abc", 3, 10), 3u);
 }
 
+TEST(LauncherTextUtil, FilePartFollowsTheLastSlashOfEitherKind) {
+  const struct {
+    const char* path;
+    const char* part;
+  } cases[] = {
+      {"/roms/psx/game.cue", "game.cue"},
+      {"C:\\saves\\card1.mcd", "card1.mcd"},
+      {"mixed\\dir/name.srm", "name.srm"},
+      {"plain.bin", "plain.bin"},
+      {"folder/", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(launcher_file_part(c.path), c.part) << c.path;
+}
+
 }  // namespace
