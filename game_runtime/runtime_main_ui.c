@@ -97,6 +97,9 @@ static int run_launcher(const char *rom, char **rom_out)
     host.keybinds_path = keybinds_path;
     host.player_count = 2;
     host.medium_noun = "ROM";
+    /* Players pick their input and set their keys and pad buttons. */
+    host.controller_panel_offered = 1;
+    host.controller_binds_offered = 1;
 
     size_t cap = PATH_MAX;
     char *out = calloc(1, cap);
