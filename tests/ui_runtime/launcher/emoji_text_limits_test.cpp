@@ -9,17 +9,9 @@
 #include <string>
 
 #include "launcher/emoji_text.h"
+#include "utf8.h"
 
 namespace {
-
-std::string cp(uint32_t c) {
-  std::string s;
-  s += (char)(0xF0 | (c >> 18));
-  s += (char)(0x80 | ((c >> 12) & 0x3F));
-  s += (char)(0x80 | ((c >> 6) & 0x3F));
-  s += (char)(0x80 | (c & 0x3F));
-  return s;
-}
 
 std::string display(const std::string& s) {
   char out[64] = {};
@@ -44,14 +36,14 @@ TEST(EmojiLimits, PixelBudgetThenEntryCount) {
   // 0x7FFFFF bytes, so the third still comes (the budget is checked before
   // it is added) and the fourth stays text without an entry.
   emoji_text_set_px(900);
-  const std::string a = cp(0x1F600), b = cp(0x1F601), c = cp(0x1F602), d = cp(0x1F603);
+  const std::string a = vt::utf8(0x1F600), b = vt::utf8(0x1F601), c = vt::utf8(0x1F602), d = vt::utf8(0x1F603);
   for (const std::string& e : {a, b, c}) EXPECT_EQ(display(e).size(), 4u);
   ASSERT_EQ(sprites.size(), 3u);
   for (const EmojiSprite& s : sprites) ASSERT_TRUE(s.ready) << s.text;
   ASSERT_GT(emoji_text_sprite_bytes(), kEmojiMaxSpriteBytes);
   EXPECT_EQ(display("x" + d), "x" + d);
   EXPECT_EQ(sprites.size(), 3u);
-  EXPECT_EQ(display(a), cp(0xF0000));  // known ones still show
+  EXPECT_EQ(display(a), vt::utf8(0xF0000));  // known ones still show
 
   // A smaller size renders every entry again within the budget, and new
   // entries come until the cache holds 1,024 of them.
@@ -59,14 +51,14 @@ TEST(EmojiLimits, PixelBudgetThenEntryCount) {
   EXPECT_LT(emoji_text_sprite_bytes(), kEmojiMaxSpriteBytes);
   for (int i = 0; sprites.size() < kEmojiMaxSprites; i++) {
     ASSERT_LT(i, 1200) << "ran out of test emoji";
-    display(cp(nth_emoji(i)));
+    display(vt::utf8(nth_emoji(i)));
   }
   ASSERT_EQ(sprites.size(), 1024u);
   EXPECT_EQ(sprites.back().codepoint, 0xF03FF);
 
   // Full: a new cluster stays text and makes no entry, while the known ones
   // keep their glyphs, the last one included.
-  const std::string fresh = cp(0x1F9FF);  // beyond what the loop reached
+  const std::string fresh = vt::utf8(0x1F9FF);  // beyond what the loop reached
   bool known = false;
   for (const EmojiSprite& s : sprites) known = known || s.text == fresh;
   ASSERT_FALSE(known);
@@ -75,14 +67,14 @@ TEST(EmojiLimits, PixelBudgetThenEntryCount) {
   int shown = 0;
   for (const EmojiSprite& s : sprites) {
     if (!s.ready) continue;
-    EXPECT_EQ(display(s.text), cp((uint32_t)s.codepoint)) << s.text;
+    EXPECT_EQ(display(s.text), vt::utf8((uint32_t)s.codepoint)) << s.text;
     shown++;
   }
   EXPECT_GT(shown, 800);  // all but the code points the font lacks
   EXPECT_TRUE(sprites[1023].ready);
   // The last entry's code point maps back to its text.
   char plain[64];
-  emoji_restore(cp(0xF03FF).c_str(), plain, sizeof plain);
+  emoji_restore(vt::utf8(0xF03FF).c_str(), plain, sizeof plain);
   EXPECT_EQ(std::string(plain), sprites[1023].text);
 }
 

@@ -17,42 +17,22 @@
 #include "imgui_internal.h"
 #include "imgui_test_support.h"
 #include "launcher/emoji_text.h"
+#include "utf8.h"
 
 namespace {
 
 const char kFont[] = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 constexpr int kPx = 20;
 
-// UTF-8 of one code point.
-std::string cp(uint32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += (char)c;
-  } else if (c < 0x800) {
-    s += (char)(0xC0 | (c >> 6));
-    s += (char)(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += (char)(0xE0 | (c >> 12));
-    s += (char)(0x80 | ((c >> 6) & 0x3F));
-    s += (char)(0x80 | (c & 0x3F));
-  } else {
-    s += (char)(0xF0 | (c >> 18));
-    s += (char)(0x80 | ((c >> 12) & 0x3F));
-    s += (char)(0x80 | ((c >> 6) & 0x3F));
-    s += (char)(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
-const std::string kGrin = cp(0x1F600);
-const std::string kFamily = cp(0x1F468) + cp(0x200D) + cp(0x1F469) + cp(0x200D) + cp(0x1F467);
-const std::string kRedHeart = cp(0x2764) + cp(0xFE0F);
-const std::string kThumbTone = cp(0x1F44D) + cp(0x1F3FD);
-const std::string kFlagUs = cp(0x1F1FA) + cp(0x1F1F8);
-const std::string kKeycap = "#" + cp(0xFE0F) + cp(0x20E3);
-const std::string kEngland = cp(0x1F3F4) + cp(0xE0067) + cp(0xE0062) + cp(0xE0065) + cp(0xE006E) + cp(0xE0067) + cp(0xE007F);
+const std::string kGrin = vt::utf8(0x1F600);
+const std::string kFamily = vt::utf8(0x1F468) + vt::utf8(0x200D) + vt::utf8(0x1F469) + vt::utf8(0x200D) + vt::utf8(0x1F467);
+const std::string kRedHeart = vt::utf8(0x2764) + vt::utf8(0xFE0F);
+const std::string kThumbTone = vt::utf8(0x1F44D) + vt::utf8(0x1F3FD);
+const std::string kFlagUs = vt::utf8(0x1F1FA) + vt::utf8(0x1F1F8);
+const std::string kKeycap = "#" + vt::utf8(0xFE0F) + vt::utf8(0x20E3);
+const std::string kEngland = vt::utf8(0x1F3F4) + vt::utf8(0xE0067) + vt::utf8(0xE0062) + vt::utf8(0xE0065) + vt::utf8(0xE006E) + vt::utf8(0xE0067) + vt::utf8(0xE007F);
 // In the emoji range but not in the font: never renders.
-const std::string kMissing = cp(0x1FAFF);
+const std::string kMissing = vt::utf8(0x1FAFF);
 
 std::string display(const std::string& s, size_t size = 1024) {
   std::vector<char> out(size, 'X');
@@ -99,12 +79,12 @@ class EmojiText : public ::testing::Test {
 
 TEST_F(EmojiText, ClustersRoundTripExactly) {
   const std::vector<std::string> texts = {
-      "plain text, \xC3\xA9t\xC3\xA9 " + cp(0x2603) + " (no emoji)",
+      "plain text, \xC3\xA9t\xC3\xA9 " + vt::utf8(0x2603) + " (no emoji)",
       "a" + kFamily + "b",
       kRedHeart + " love",
-      "ok " + kThumbTone + cp(0x1F3FD),
+      "ok " + kThumbTone + vt::utf8(0x1F3FD),
       kFlagUs + " and " + kEngland,
-      "key " + kKeycap + " 1" + cp(0x20E3),
+      "key " + kKeycap + " 1" + vt::utf8(0x20E3),
       kGrin + kGrin + kMissing + kGrin,
   };
   for (const std::string& t : texts) {
@@ -119,19 +99,19 @@ TEST_F(EmojiText, ClustersRoundTripExactly) {
     EXPECT_TRUE(s->ready) << c;
     EXPECT_EQ(s->height, kPx) << c;
     EXPECT_EQ(s->rgba.size(), (size_t)s->width * (size_t)s->height * 4) << c;
-    EXPECT_EQ(display(c), cp((uint32_t)s->codepoint)) << c;
+    EXPECT_EQ(display(c), vt::utf8((uint32_t)s->codepoint)) << c;
   }
   // Text without emoji comes through unchanged.
   EXPECT_EQ(display(texts[0]), texts[0]);
   // A lone skin tone after a toned thumb is an element of its own.
-  EXPECT_NE(entry(cp(0x1F3FD)), nullptr);
+  EXPECT_NE(entry(vt::utf8(0x1F3FD)), nullptr);
 }
 
 TEST_F(EmojiText, OneEntryPerClusterAndFailedOnesStayText) {
   display(kGrin);
   const size_t before = emoji_text_sprites().size();
-  EXPECT_EQ(display("x" + kGrin + "y" + kGrin), "x" + cp((uint32_t)entry(kGrin)->codepoint) + "y" +
-                                                     cp((uint32_t)entry(kGrin)->codepoint));
+  EXPECT_EQ(display("x" + kGrin + "y" + kGrin), "x" + vt::utf8((uint32_t)entry(kGrin)->codepoint) + "y" +
+                                                     vt::utf8((uint32_t)entry(kGrin)->codepoint));
   EXPECT_EQ(emoji_text_sprites().size(), before);
 
   EXPECT_EQ(display("[" + kMissing + "]"), "[" + kMissing + "]");
@@ -143,14 +123,14 @@ TEST_F(EmojiText, OneEntryPerClusterAndFailedOnesStayText) {
   EXPECT_EQ(emoji_text_sprites().size(), with_miss);
   // A typed private-use character of an entry becomes that entry's text,
   // ready or not; one past the last entry stays as it is.
-  EXPECT_EQ(restore("<" + cp((uint32_t)miss->codepoint) + ">"), "<" + kMissing + ">");
-  const std::string past = cp((uint32_t)(kEmojiFirstCodepoint + (int)emoji_text_sprites().size()));
+  EXPECT_EQ(restore("<" + vt::utf8((uint32_t)miss->codepoint) + ">"), "<" + kMissing + ">");
+  const std::string past = vt::utf8((uint32_t)(kEmojiFirstCodepoint + (int)emoji_text_sprites().size()));
   EXPECT_EQ(restore(past), past);
 }
 
 TEST_F(EmojiText, BeforeTheFontsAreBuiltClustersStayText) {
   emoji_text_set_px(0);
-  const std::string fresh = cp(0x1F680);  // rocket
+  const std::string fresh = vt::utf8(0x1F680);  // rocket
   const bool had = entry(fresh) != nullptr;
   EXPECT_EQ(display("go " + fresh + kGrin), "go " + fresh + kGrin);
   if (!had) {
@@ -162,7 +142,7 @@ TEST_F(EmojiText, BeforeTheFontsAreBuiltClustersStayText) {
 
 TEST_F(EmojiText, SmallBuffersCutBetweenCharacters) {
   display(kGrin);
-  const std::string grin_cp = cp((uint32_t)entry(kGrin)->codepoint);
+  const std::string grin_cp = vt::utf8((uint32_t)entry(kGrin)->codepoint);
   struct Case {
     std::string text;
     size_t size;
@@ -172,7 +152,7 @@ TEST_F(EmojiText, SmallBuffersCutBetweenCharacters) {
       {std::string(28, 'a') + kGrin, 32, std::string(28, 'a')},
       {std::string(27, 'a') + kGrin, 32, std::string(27, 'a') + grin_cp},  // exactly fits
       {"\xC3\xA9\xC3\xA9\xC3\xA9", 6, "\xC3\xA9\xC3\xA9"},                  // é does not fit half
-      {"ab" + cp(0x20AC) + "cd", 5, "ab"},
+      {"ab" + vt::utf8(0x20AC) + "cd", 5, "ab"},
       {"a" + kMissing + "b", 5, "a"},                                     // a cluster that stays text
       {"a" + kMissing + "b", 6, "a" + kMissing},
       {std::string("xyz"), 1, ""},
@@ -197,7 +177,7 @@ TEST_F(EmojiText, SmallBuffersCutBetweenCharacters) {
 TEST_F(EmojiText, NewPixelSizeRendersEveryEntryAgain) {
   // Too tall to render: a new cluster fails and stays text.
   emoji_text_set_px(2000);
-  const std::string pizza = cp(0x1F355);
+  const std::string pizza = vt::utf8(0x1F355);
   EXPECT_EQ(display(pizza), pizza);
   const EmojiSprite* e = entry(pizza);
   ASSERT_NE(e, nullptr);
@@ -213,7 +193,7 @@ TEST_F(EmojiText, NewPixelSizeRendersEveryEntryAgain) {
   e = entry(pizza);
   ASSERT_TRUE(e->ready);
   EXPECT_EQ(e->height, 24);
-  EXPECT_EQ(display(pizza), cp((uint32_t)e->codepoint));
+  EXPECT_EQ(display(pizza), vt::utf8((uint32_t)e->codepoint));
   size_t bytes = 0;
   for (const EmojiSprite& s : emoji_text_sprites()) {
     if (s.ready) {
@@ -272,7 +252,7 @@ class EmojiField : public EmojiText {
 TEST_F(EmojiField, PlainTypingStaysByteExact) {
   char buf[256] = {};
   focus_end(buf, sizeof buf);
-  const std::string text = "Hello, w\xC3\xB6rld " + cp(0x2603) + " #1 " + cp(0x00A9) + " \xE2\x82\xAC";
+  const std::string text = "Hello, w\xC3\xB6rld " + vt::utf8(0x2603) + " #1 " + vt::utf8(0x00A9) + " \xE2\x82\xAC";
   for (size_t i = 0; i < text.size();) {
     size_t n = 1;
     while (i + n < text.size() && ((unsigned char)text[i + n] & 0xC0) == 0x80) n++;
@@ -287,13 +267,13 @@ TEST_F(EmojiField, TypedClustersTurnIntoSpritesAndRestoreWhole) {
   focus_end(buf, sizeof buf);
   type(buf, sizeof buf, "hi ");
   type(buf, sizeof buf, kGrin);
-  EXPECT_EQ(std::string(buf), "hi " + cp((uint32_t)entry(kGrin)->codepoint));
+  EXPECT_EQ(std::string(buf), "hi " + vt::utf8((uint32_t)entry(kGrin)->codepoint));
   EXPECT_EQ(cursor(), 4);  // behind the glyph (one character)
 
   // A family typed one code point at a time ends as one sprite.
   type(buf, sizeof buf, " ");
   for (uint32_t c : {0x1F468u, 0x200Du, 0x1F469u, 0x200Du, 0x1F467u}) {
-    type(buf, sizeof buf, cp(c));
+    type(buf, sizeof buf, vt::utf8(c));
     EXPECT_TRUE(whole_utf8(buf));
   }
   type(buf, sizeof buf, "!");
@@ -306,8 +286,8 @@ TEST_F(EmojiField, FieldThatCannotHoldTheDisplayFormIsLeftAsTyped) {
   // U+231A is three bytes, its glyph four: it does not fit a 4-byte field.
   char small[4] = {};
   focus_end(small, sizeof small);
-  type(small, sizeof small, cp(0x231A));
-  EXPECT_EQ(std::string(small), cp(0x231A));
+  type(small, sizeof small, vt::utf8(0x231A));
+  EXPECT_EQ(std::string(small), vt::utf8(0x231A));
 }
 
 TEST_F(EmojiField, TextLongerThanTheWorkAreaIsLeftAsTyped) {
