@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup configure build test test-sanitize demo bench clean
+.PHONY: all setup configure build build-demo test test-sanitize demo bench clean
 
 all: build
 
@@ -31,7 +31,12 @@ test-sanitize:
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-demo: build
+# The demo needs only the staged tools folder (build/dist) and its own two
+# tools; the test programs are left to `make test`.
+build-demo: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target dist make_demo_rom fit_rom
+
+demo: build-demo
 	@bash tools/demo.sh $(BUILD)
 
 bench: build
