@@ -1,6 +1,7 @@
 #include "bld_menu.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,21 +56,47 @@ std::vector<std::string> tools_check_list(const std::string& tools) {
   return list;
 }
 
-bool have_display_dialog() {
-  const char* d = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  if (!(d && *d) && !(w && *w)) return false;
-  return ::access("/usr/bin/zenity", X_OK) == 0;
+bool env_set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+/// The zenity program: the first executable regular file named zenity in
+/// PATH's folders (an empty entry is the current folder).
+bool find_zenity(std::string* exe) {
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path ? path : "/bin:/usr/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string candidate =
+        (end > start ? dirs.substr(start, end - start) : std::string(".")) + "/zenity";
+    struct stat st;
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
+      *exe = std::move(candidate);
+      return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+/// The desktop's file dialog can open: a desktop is there and zenity is found.
+bool have_display_dialog(std::string* zenity) {
+  if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) return false;
+  return find_zenity(zenity);
 }
 
 /// The system's open-file dialog (zenity, started without a shell).
-bool open_file_dialog(const CatalogueEntry& game, std::string* out) {
+bool open_file_dialog(const CatalogueEntry& game, const std::string& zenity, std::string* out) {
   char title[160];
   std::snprintf(title, sizeof title, "Select your %.128s ROM", game.title);
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
   std::vector<std::string> argv = {
-      "/usr/bin/zenity", "--file-selection", std::string("--title=") + title,
+      zenity, "--file-selection", std::string("--title=") + title,
       "--file-filter=Genesis / Mega Drive ROM (*.bin;*.md;*.gen;*.smd) | *.bin *.md *.gen *.smd",
       "--file-filter=All files (*.*) | *"};
   // Only the chosen path comes back through the pipe: GTK's messages on
@@ -156,7 +183,9 @@ void bld_usage() {
           "  ids:",
           kVorbelVersion);
   for (const CatalogueEntry& e : kCatalogue) bld_say(" %s", e.id);
-  bld_say("\n");
+  bld_say("\n"
+          "  --no-pause: do not wait for Enter before exiting, nor after each\n"
+          "              build in the menu (for scripts and terminals)\n");
 }
 
 void bld_pause_exit(int code) {
@@ -171,9 +200,15 @@ void bld_pause_exit(int code) {
 
 bool bld_ask_rom_path(int index, std::string* out) {
   const CatalogueEntry& game = kCatalogue[index];
-  bld_say("\nPress Enter to choose your %s ROM file in a window,\n"
-          "or type/paste its full path and press Enter: ",
-          game.title);
+  // The window is offered only where it can open.
+  std::string zenity;
+  const bool dialog = have_display_dialog(&zenity);
+  if (dialog)
+    bld_say("\nPress Enter to choose your %s ROM file in a window,\n"
+            "or type/paste its full path and press Enter: ",
+            game.title);
+  else
+    bld_say("\nType or paste the full path of your %s ROM file and press Enter: ", game.title);
   std::string line;
   if (!read_line(&line)) return false;
   std::string path = bld_trim_typed_path(line);
@@ -182,7 +217,7 @@ bool bld_ask_rom_path(int index, std::string* out) {
     return true;
   }
   out->clear();
-  return have_display_dialog() && open_file_dialog(game, out);
+  return dialog && open_file_dialog(game, zenity, out);
 }
 
 int bld_main(int argc, char** argv) {
@@ -206,7 +241,14 @@ int bld_main(int argc, char** argv) {
       bld_usage();
       return 0;
     } else {
+      // Say which argument stopped the parse before the usage.
       banner();
+      if (!std::strcmp(a, "--game"))
+        bld_say("The option --game needs a game id after it.\n");
+      else if (!std::strcmp(a, "--rom"))
+        bld_say("The option --rom needs a ROM file after it.\n");
+      else
+        bld_say("Option not understood: %s\n", a);
       bld_usage();
       return 1;
     }
@@ -250,7 +292,11 @@ int bld_main(int argc, char** argv) {
     if (!read_line(&line)) return 0;
     if (!line.empty() && (line[0] == 'Q' || line[0] == 'q')) return 0;
     long choice = std::strtol(line.c_str(), nullptr, 10);
-    if (choice < 1 || choice > kCatalogueCount) continue;
+    if (choice < 1 || choice > kCatalogueCount) {
+      bld_say("\nThat choice was not understood: type a number from 1 to %d, or Q to quit.\n",
+              kCatalogueCount);
+      continue;
+    }
     const int index = static_cast<int>(choice) - 1;
     std::string path;
     if (have_rom) {

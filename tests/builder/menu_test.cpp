@@ -36,9 +36,11 @@ class BuilderProgram : public ::testing::Test {
     }
   }
 
-  Result run(const std::string& args, const std::string& input) {
+  // `env` holds extra NAME=value words for the program (no desktop otherwise).
+  Result run(const std::string& args, const std::string& input, const std::string& env = "") {
     vt::write_file(root + "/stdin.txt", input);
-    std::string cmd = "cd '" + root + "' && env -u DISPLAY -u WAYLAND_DISPLAY ./Vorbel " + args + " < stdin.txt > stdout.txt 2>&1";
+    std::string cmd = "cd '" + root + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + env + " ./Vorbel " +
+                      args + " < stdin.txt > stdout.txt 2>&1";
     int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, vt::read_file(root + "/stdout.txt")};
   }
@@ -61,8 +63,11 @@ TEST_F(BuilderProgram, CommandLine) {
   } cases[] = {
       {"/?", 0, "Usage (Vorbel 1.1.0):"},
       {"--help", 0, "  ids: brenmar-ostel pellow morrow-vale"},
-      {"--game", 1, "Usage (Vorbel 1.1.0):"},
-      {"--bogus", 1, "Usage (Vorbel 1.1.0):"},
+      {"--help", 0, "  --no-pause: do not wait for Enter"},
+      {"--game", 1, "The option --game needs a game id after it.\nUsage (Vorbel 1.1.0):"},
+      {"--game pellow --rom", 1, "The option --rom needs a ROM file after it.\nUsage"},
+      {"--bogus", 1, "Option not understood: --bogus\nUsage (Vorbel 1.1.0):"},
+      {"--no-pause --version", 1, "Option not understood: --version\nUsage (Vorbel 1.1.0):"},
       {"--game nosuch --no-pause", 1, "Unknown game 'nosuch'. Use --help.\n"},
   };
   for (const Case& c : cases) {
@@ -98,6 +103,9 @@ TEST_F(BuilderProgram, MenuChoicesAndBuiltMarks) {
   Result r = run("", "9\n0\nx\nq\n");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(count(r.out, "Choose a game: "), 4);
+  EXPECT_EQ(count(r.out, "That choice was not understood: type a number from 1 to 8, or Q to quit.\n"),
+            3)
+      << r.out;
   EXPECT_NE(r.out.find("  5) Pellow the Quillan 2   (built)\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  2) Pellow the Quillan\n"), std::string::npos);
   EXPECT_EQ(run("", "").code, 0);  // end of input quits
@@ -109,9 +117,48 @@ TEST_F(BuilderProgram, MenuChoicesAndBuiltMarks) {
   EXPECT_EQ(m.code, 0);
   EXPECT_NE(m.out.find("Building Morrow Vale."), std::string::npos) << m.out;
   EXPECT_EQ(count(m.out, "Press Enter to return to the menu..."), 1) << m.out;
-  EXPECT_NE(m.out.find("Press Enter to choose your Pellow the Quillan ROM file"), std::string::npos);
+  EXPECT_NE(m.out.find("Type or paste the full path of your Pellow the Quillan ROM file"),
+            std::string::npos);
   EXPECT_EQ(count(m.out, "No ROM selected.\n"), 1) << m.out;
   EXPECT_EQ(count(m.out, "Choose a game: "), 3) << m.out;
+}
+
+// The window is offered only with a desktop and a zenity to open it; Enter
+// then takes the file the dialog chose.
+TEST_F(BuilderProgram, RomPromptOffersTheWindowOnlyWhenItCanOpen) {
+  bld_make_dirs(root + "/nobin");
+  bld_make_dirs(root + "/bin");
+  vt::write_file(root + "/picked.bin", std::string(300, 'x'));
+  vt::write_file(root + "/bin/zenity", "#!/bin/sh\necho '" + root + "/picked.bin'\n");
+  ::chmod((root + "/bin/zenity").c_str(), 0755);
+  const std::string window = "Press Enter to choose your Pellow the Quillan ROM file in a window,\n";
+  const std::string typed = "\nType or paste the full path of your Pellow the Quillan ROM file";
+  struct Case {
+    const char* what;
+    std::string env;
+    bool offered;
+  } cases[] = {
+      {"no desktop", "PATH=" + root + "/bin", false},
+      {"no zenity", "DISPLAY=:77 PATH=" + root + "/nobin", false},
+      {"X desktop and zenity", "DISPLAY=:77 PATH=" + root + "/nobin:" + root + "/bin", true},
+      {"Wayland desktop and zenity", "WAYLAND_DISPLAY=wayland-9 PATH=" + root + "/bin", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Result r = run("--game pellow --no-pause", "\n", c.env);
+    EXPECT_EQ(r.out.find(window) != std::string::npos, c.offered) << r.out;
+    EXPECT_EQ(r.out.find(typed) != std::string::npos, !c.offered) << r.out;
+    if (c.offered) {
+      EXPECT_EQ(r.code, 2) << r.out;
+      EXPECT_NE(r.out.find("This file was rejected: file size is not a Genesis ROM\n  " + root +
+                           "/picked.bin\n"),
+                std::string::npos)
+          << r.out;
+    } else {
+      EXPECT_EQ(r.code, 1);
+      EXPECT_NE(r.out.find("No ROM selected.\n"), std::string::npos) << r.out;
+    }
+  }
 }
 
 TEST_F(BuilderProgram, IncompleteToolsFolder) {
