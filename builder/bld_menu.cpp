@@ -62,7 +62,8 @@ bool env_set(const char* name) {
 }
 
 /// The zenity program: the first executable regular file named zenity in
-/// PATH's folders (an empty entry is the current folder).
+/// PATH's folders. Empty and relative entries are passed over, so a ROM
+/// folder the builder was started in can never supply the program it runs.
 bool find_zenity(std::string* exe) {
   const char* path = std::getenv("PATH");
   const std::string dirs = path ? path : "/bin:/usr/bin";
@@ -70,10 +71,10 @@ bool find_zenity(std::string* exe) {
   while (start <= dirs.size()) {
     size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
-    std::string candidate =
-        (end > start ? dirs.substr(start, end - start) : std::string(".")) + "/zenity";
+    const std::string dir = dirs.substr(start, end - start);
+    const std::string candidate = dir + "/zenity";
     struct stat st;
-    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+    if (!dir.empty() && dir[0] == '/' && ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ::access(candidate.c_str(), X_OK) == 0) {
       *exe = std::move(candidate);
       return true;
