@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_netplay.h"
@@ -39,13 +40,19 @@ struct Item {
   ImGuiID id = 0;
   ImRect rect;
   bool disabled = false;
+  ImGuiItemStatusFlags status = 0;  // as the widget reported it
   std::string label;
+  // A check box or menu item shown checked (the hooks' flag, which the
+  // tests' own build of imgui_internal.h does not name).
+  bool checked() const { return (status & (1 << 23)) != 0; }
 };
 
 // The widgets a context adds, by the item hooks; install once per context.
 struct ItemLog {
   RuiItemRecorder recorder{};
   std::vector<Item> items;
+  // Labels for widgets that do not report one (combos), by id.
+  std::vector<std::pair<ImGuiID, std::string>> names;
 
   void install(ImGuiContext* ctx) {
     recorder.user = this;
@@ -54,13 +61,17 @@ struct ItemLog {
       it.id = id;
       it.rect = rect;
       it.disabled = (flags & ImGuiItemFlags_Disabled) != 0;
-      static_cast<ItemLog*>(user)->items.push_back(it);
+      auto* log = static_cast<ItemLog*>(user);
+      for (const auto& n : log->names)
+        if (n.first == id) it.label = n.second;
+      log->items.push_back(it);
     };
-    recorder.item_info = [](void* user, ImGuiID id, const char* label, ImGuiItemStatusFlags) {
+    recorder.item_info = [](void* user, ImGuiID id, const char* label, ImGuiItemStatusFlags status) {
       auto& items = static_cast<ItemLog*>(user)->items;
       for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->id == id) {
           it->label = label;
+          it->status = status;
           return;
         }
     };
