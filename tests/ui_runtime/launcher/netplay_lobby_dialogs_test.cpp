@@ -162,7 +162,15 @@ struct LobbySettings : NetplayUi {
 };
 
 TEST_F(LobbySettings, ConnectionTypeComboSendsTheChosenId) {
-  game->connection_types = {"Direct", "Relay", "Auto"};
+  // The game's ids are not the positions; the second position has no label.
+  game->connection_types = {"Direct", "", "Auto"};
+  game->connection_type = 10;
+  game->table.connection_type_at = [](void* u, int i, int* id) -> const char* {
+    auto* g = FakeNetplay::of(u);
+    if (i < 0 || i >= (int)g->connection_types.size()) return nullptr;
+    *id = 10 + i;
+    return g->connection_types[i].empty() ? nullptr : g->connection_types[i].c_str();
+  };
   ImGuiWindow* dialog = ImGui::FindWindowByName("Lobby Settings");
   ASSERT_NE(dialog, nullptr);
   hooks.names.push_back({dialog->GetID("Connection type"), "Connection type"});
@@ -170,15 +178,15 @@ TEST_F(LobbySettings, ConnectionTypeComboSendsTheChosenId) {
   ASSERT_NE(hooks.find("Connection type"), nullptr);
   EXPECT_TRUE(shows("{ Connection type } Direct")) << text;  // the current type's label
   ASSERT_TRUE(click("Connection type"));
-  ASSERT_EQ(hooks.count("##type"), 3);
-  EXPECT_TRUE(shows("Relay")) << text;
+  ASSERT_EQ(hooks.count("##type"), 2);
+  EXPECT_TRUE(shows("Auto")) << text;
   game->log.clear();
-  ASSERT_TRUE(click("##type", 2));
-  EXPECT_EQ(game->log, std::vector<std::string>{"set_connection_type 2"});
+  ASSERT_TRUE(click("##type", 1));
+  EXPECT_EQ(game->log, std::vector<std::string>{"set_connection_type 12"});
   // An id the game does not list.
-  game->connection_type = 9;
+  game->connection_type = 11;
   frames();
-  EXPECT_TRUE(shows("Unsupported connection type")) << text;
+  EXPECT_TRUE(shows("{ Connection type } Unsupported connection type")) << text;
   // A guest sees it disabled.
   game->is_host = 0;
   frames();
