@@ -265,6 +265,30 @@ TEST_F(PlayersOnline, ListsWhoIsWhereAndLeavesBlockedPlayersOut) {
   EXPECT_NE(column().find("Nobody else is online for this game."), std::string::npos) << text;
 }
 
+TEST_F(PlayersOnline, PlayerMenuOnANameIgnoresThatPlayer) {
+  frames();
+  ImGuiWindow* w = imgui_test::child_window("netplay_online");
+  ASSERT_NE(w, nullptr);
+  // Right-clicks down the player column until a menu opens: the first is
+  // Wanderer's (the local player's own row has none).
+  ImGuiIO& io = ImGui::GetIO();
+  bool opened = false;
+  for (float y = w->InnerRect.Min.y; y < w->InnerRect.Min.y + 200.0f && !opened; y += 4.0f) {
+    io.AddMousePosEvent(w->InnerRect.Min.x + 50.0f, y);
+    frame();
+    io.AddMouseButtonEvent(1, true);
+    frame();
+    io.AddMouseButtonEvent(1, false);
+    frames(2);
+    opened = hooks.find("Ignore Player") != nullptr;
+  }
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(click("Ignore Player"));
+  EXPECT_EQ(recomp_moderation_level("id-wanderer"), RECOMP_MODERATION_IGNORED);
+  mouse_away();
+  EXPECT_NE(column().find("Wanderer (ignored) | In lobby"), std::string::npos) << text;
+}
+
 TEST_F(PlayersOnline, WhereTooltipShowsTheLobbyNameWithItsEmoji) {
   const std::string lobby = std::string("Kart Night ") + kFlagJp;
   fake_np::put(game->online[1].lobby_name, lobby.c_str());
