@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "launcher/emoji_text.h"
 #include "launcher/netplay_ui.h"
 #include "recomp_moderation.h"
 #include "recompui_services.h"
@@ -294,9 +295,11 @@ void draw_online_column(LauncherModel* m, const LauncherTheme& th, const NpTable
           else
             np_text(&th.text, "In lobby");
           if (p.lobby_name[0] && ImGui::IsItemHovered()) {
-            char where[96];
+            char where[sizeof p.lobby_name];
             np_copy_line(where, sizeof where, p.lobby_name);
-            ImGui::SetTooltip("%s", where);
+            char shown[128];  // emoji as pictures, as in the player cell
+            emoji_display(where, shown, sizeof shown);
+            ImGui::SetTooltip("%s", shown);
           }
         } else {
           np_text(&th.text_dim, "Browsing");

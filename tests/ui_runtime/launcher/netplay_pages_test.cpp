@@ -17,6 +17,7 @@
 #include "imgui_internal.h"
 #include "imgui_test_support.h"
 #include "launcher/netplay_ui.h"
+#include "netplay_test_support.h"
 #include "overlay/launcher_theme.h"
 #include "recomp_moderation.h"
 #include "tempdir.h"
@@ -41,6 +42,7 @@ struct NetplayPages : ::testing::Test {
   vt::TempDir dir;
   std::filesystem::path old_cwd;
   std::string text;  // what the last frame showed
+  np_test::ItemLog hooks;  // the widgets of the last frame
 
   void SetUp() override {
     old_cwd = std::filesystem::current_path();
@@ -53,6 +55,7 @@ struct NetplayPages : ::testing::Test {
   }
   void TearDown() override {
     g_th = nullptr;
+    np_test::ItemLog::remove(ctx);
     ImGui::DestroyContext(ctx);
     std::filesystem::current_path(old_cwd);
   }
@@ -60,6 +63,7 @@ struct NetplayPages : ::testing::Test {
     if (ctx) ImGui::DestroyContext(ctx);
     ctx = imgui_test::create_context(ImVec2(1280, 720));
     ImGui::GetIO().SetClipboardTextFn = collect_log;
+    hooks.install(ctx);
   }
   // Starts logging again after a popup's End ended it.
   static void arm() {
@@ -79,6 +83,7 @@ struct NetplayPages : ::testing::Test {
   // One frame: draw inside a window of the given content width, the shown
   // text captured.
   void frame(const std::function<void()>& draw, float width = 1200.0f) {
+    hooks.items.clear();
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(width, 700.0f));
@@ -101,6 +106,24 @@ struct NetplayPages : ::testing::Test {
     for (int i = 0; i < n; ++i) frame(draw, width);
   }
   bool shows(const std::string& s) const { return text.find(s) != std::string::npos; }
+  // Puts the mouse on the nth widget labelled label, two frames; false when
+  // it is not there.
+  bool hover(const std::string& label, const std::function<void()>& draw, int nth = 0) {
+    const np_test::Item* it = hooks.find(label, nth);
+    if (!it) return false;
+    ImGui::GetIO().AddMousePosEvent(it->rect.GetCenter().x, it->rect.GetCenter().y);
+    frames(draw, 2);
+    return true;
+  }
+  // Clicks it with the mouse.
+  bool click(const std::string& label, const std::function<void()>& draw, int nth = 0) {
+    if (!hover(label, draw, nth)) return false;
+    ImGui::GetIO().AddMouseButtonEvent(0, true);
+    frame(draw);
+    ImGui::GetIO().AddMouseButtonEvent(0, false);
+    frames(draw, 2);
+    return true;
+  }
 
   // Every page and dialog of net play, all requested at once.
   void draw_everything(int pass) {
@@ -212,10 +235,17 @@ TEST_F(NetplayPages, LobbyRowsShowSuffixesDashesAndDisabledJoin) {
   EXPECT_TRUE(shows("Locked Link  [PSX-Link] [locked]"));
   EXPECT_TRUE(shows("—"));
   EXPECT_TRUE(shows("1/2"));
-  // The model's disc is not fit for net play: Join asks nothing of the game.
-  ImGuiWindow* w = ImGui::FindWindowByName("##launcher");
-  ASSERT_NE(w, nullptr);
+  // The model's disc is not fit for net play: both Joins are disabled and
+  // pressing one asks nothing of the game.
+  const auto page = [&] { draw_netplay(m, theme); };
+  ASSERT_EQ(hooks.count("Join"), 2);
+  EXPECT_TRUE(hooks.find("Join", 0)->disabled);
+  EXPECT_TRUE(hooks.find("Join", 1)->disabled);
+  ASSERT_TRUE(click("Join", page, 1));
+  ASSERT_TRUE(click("Join", page, 0));
   EXPECT_FALSE(game->logged("join_lobby"));
+  EXPECT_EQ(m->password_prompt_open, 0);
+  EXPECT_EQ(m->netplay_selected_lobby, -1);
 }
 
 TEST_F(NetplayPages, LobbyCellIsCutBetweenWholeCharacters) {
@@ -354,6 +384,49 @@ TEST_F(NetplayPages, LobbySettingsReadTheRoomAndClampEdits) {
   frames([&] { draw_lobby(m, theme); });
   EXPECT_EQ(m->public_ip_fetched, 1);
   EXPECT_STREQ(m->public_ip, "203.0.113.9");
+  EXPECT_TRUE(hooks.find("##manual_input_delay")->disabled);  // a guest's view
+
+  // The host types the values: each is clamped, stored and sent.
+  game->is_host = 1;
+  game->members[0].is_self = 1;
+  const auto page = [&] { draw_lobby(m, theme); };
+  frames(page);
+  ASSERT_TRUE(click("##manual_input_delay", page));
+  EXPECT_EQ(m->input_delay_manual, 1);
+  ASSERT_TRUE(click("##manual_input_prediction", page));
+  EXPECT_EQ(m->input_prediction_manual, 1);
+  ImGuiIO& io = ImGui::GetIO();
+  const auto type = [&](const char* field, const char* digits) {
+    game->log.clear();
+    ASSERT_TRUE(click(field, page));  // selects the whole value
+    io.AddKeyEvent(ImGuiMod_Ctrl, true);
+    io.AddKeyEvent(ImGuiKey_A, true);
+    frame(page);
+    io.AddKeyEvent(ImGuiKey_A, false);
+    io.AddKeyEvent(ImGuiMod_Ctrl, false);
+    frame(page);
+    for (const char* d = digits; *d; ++d) {
+      io.AddInputCharacter((unsigned)*d);
+      frame(page);
+    }
+    io.AddKeyEvent(ImGuiKey_Enter, true);
+    frame(page);
+    io.AddKeyEvent(ImGuiKey_Enter, false);
+    frames(page, 2);
+  };
+  type("##lobby_input_delay", "25");
+  EXPECT_EQ(m->input_delay, 20);
+  ASSERT_FALSE(game->log.empty());
+  EXPECT_EQ(game->log.back(), "set_input_delay 20");
+  type("##lobby_input_delay", "1");
+  EXPECT_EQ(m->input_delay, 2);
+  ASSERT_FALSE(game->log.empty());
+  EXPECT_EQ(game->log.back(), "set_input_delay 2");
+  type("##lobby_input_prediction", "30");
+  EXPECT_EQ(m->input_prediction, 16);
+  ASSERT_FALSE(game->log.empty());
+  EXPECT_EQ(game->log.back(), "set_prediction 16");
+  EXPECT_FALSE(game->logged("set_input_delay"));
 }
 
 TEST_F(NetplayPages, RelayAndPublicAddressesFilledToTheBrim) {
@@ -411,6 +484,15 @@ TEST_F(NetplayPages, MatchFoundCountdownTurnsToWarning) {
   frames([&] { draw_netplay_automatch_modal(m, theme); });
   EXPECT_TRUE(shows("Auto-declines in 6s"));
   EXPECT_EQ(m->match_found_shown, 1);
+  // Above five seconds the countdown is plain text; from five on it warns.
+  ImGuiWindow* dialog = ImGui::FindWindowByName("Match found");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(np_test::vertices_in(dialog, theme.warn), 0);
+  game->found.seconds_left = 5;
+  frames([&] { draw_netplay_automatch_modal(m, theme); });
+  EXPECT_TRUE(shows("Auto-declines in 5s"));
+  // "Auto-declines in 5s": 17 glyphs of four corners each.
+  EXPECT_GE(np_test::vertices_in(ImGui::FindWindowByName("Match found"), theme.warn), 17 * 4);
   game->automatch_state = 0;
   frames([&] { draw_netplay_automatch_modal(m, theme); });
   EXPECT_EQ(m->match_found_shown, 0);
@@ -487,9 +569,33 @@ TEST_F(NetplayPages, LobbyFooterPlayWaitsForPlayers) {
   game->is_host = 1;
   game->members.resize(1);
   const FooterRow row{0.0f, 600.0f, 1000.0f, 620.0f};
-  frames([&] { draw_footer_lobby(m, theme, row); });
+  const auto footer = [&] { draw_footer_lobby(m, theme, row); };
+  frames(footer);
   EXPECT_TRUE(shows("Leave Lobby"));
   EXPECT_TRUE(shows("Settings"));
+  // The lone host's PLAY is disabled and says why; pressing it starts
+  // nothing.
+  ASSERT_NE(hooks.find("##lobby_play"), nullptr);
+  EXPECT_TRUE(hooks.find("##lobby_play")->disabled);
+  ASSERT_TRUE(hover("##lobby_play", footer));
+  EXPECT_TRUE(shows("Waiting for another player to join")) << text;
+  ASSERT_TRUE(click("##lobby_play", footer));
+  EXPECT_FALSE(game->logged("start_match"));
+  // A guest who is not ready yet holds it too.
+  game->members.push_back(FakeNetplay::member(1, "Guesty"));
+  ASSERT_TRUE(hover("##lobby_play", footer));
+  EXPECT_TRUE(hooks.find("##lobby_play")->disabled);
+  EXPECT_TRUE(shows("Waiting for every player to install this lobby's mods")) << text;
+  ASSERT_TRUE(click("##lobby_play", footer));
+  EXPECT_FALSE(game->logged("start_match"));
+  // Everyone ready: PLAY starts the match.
+  game->members[1].ready = 1;
+  frames(footer);
+  EXPECT_FALSE(hooks.find("##lobby_play")->disabled);
+  ASSERT_TRUE(click("##lobby_play", footer));
+  EXPECT_EQ(game->count("start_match"), 1);
+  ImGui::GetIO().AddMousePosEvent(-100.0f, -100.0f);
+  game->members.resize(1);
   game->is_host = 0;
   frames([&] { draw_footer_lobby(m, theme, row); });
   EXPECT_TRUE(shows("Room Info"));
