@@ -21,10 +21,13 @@
 # 3. build: the builder's compile step (its gcc command for each generated
 #    file) for a BENCH_BUILD_KIB KiB image, with 1 job and with the builder's
 #    job count (one per processor, at most 16), and the speed-up.
+# 4. fonts: the launcher's font atlas from the staged fonts (build/dist/assets)
+#    at UI scale 1 and 2: its size and the median time to build it and to turn
+#    it into the RGBA texture the first frame uploads.
 #
 # Environment: BENCH_QUICK=1 (small sizes, 3 runs: for trying the suite out),
 # BENCH_RUNS, BENCH_TARGET, BENCH_IMAGE_KIB, BENCH_BUILD_KIB, BENCH_JOBS,
-# BENCH_ONLY (comma list of code, recompile, build).
+# BENCH_ONLY (comma list of code, recompile, build, fonts).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,7 +45,7 @@ else
 fi
 processors=$(nproc 2>/dev/null || echo 1)
 jobs=${BENCH_JOBS:-$(( processors > 16 ? 16 : processors ))}
-only=${BENCH_ONLY:-code,recompile,build}
+only=${BENCH_ONLY:-code,recompile,build,fonts}
 
 for tool in m68k-linux-gnu-gcc m68k-linux-gnu-objcopy m68k-linux-gnu-nm qemu-m68k gcc /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is not installed" >&2; exit 2; }
@@ -278,6 +281,14 @@ if wants recompile || wants build; then
     wants recompile && bench_recompile
     wants recompile && bench_straight
     wants build && bench_build
+fi
+if wants fonts; then
+    say "fonts: building the launcher's font atlas at scale 1 and 2"
+    if atlas=$("$build/tools/font_atlas" "$build/dist/assets/fonts" "$runs"); then
+        while IFS=$'\t' read -r b m v u; do row "$b" "$m" "$v" "$u"; done <<<"$atlas"
+    else
+        row fonts atlas failed -
+    fi
 fi
 
 {

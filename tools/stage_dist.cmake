@@ -1,7 +1,7 @@
 # Lays out the tools folder a user unpacks (build/dist): the programs, the
 # compiler link, the runtime objects and libraries, the games and the assets.
 # Called by the `dist` target with the paths of what was built.
-foreach(var DIST SRC BUILDER RECOMPILER UI_LIB RUNTIME_OBJS SPEC_OBJ GCC)
+foreach(var DIST SRC BUILDER RECOMPILER UI_LIB RUNTIME_OBJS SPEC_OBJ GCC ASSETS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "stage_dist: ${var} not given")
   endif()
@@ -35,6 +35,9 @@ endforeach()
 
 file(COPY ${UI_LIB} DESTINATION ${DIST}/runtime/lib)
 configure_file(${SRC}/builder/vorbel-video.ini ${DIST}/vorbel-video.ini COPYONLY)
+# The launcher's fonts and pictures (made in build/assets by the
+# launcher_assets target); a copy is made only of what changed.
+file(COPY ${ASSETS}/ DESTINATION ${DIST}/assets)
 if(EXISTS ${SRC}/builder/assets)
   file(COPY ${SRC}/builder/assets/ DESTINATION ${DIST}/assets)
 endif()

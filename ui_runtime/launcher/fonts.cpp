@@ -11,8 +11,12 @@
 #include "launcher/launcher_internal.h"
 
 #include <math.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+
+#include <string>
+#include <vector>
 
 #include "imgui.h"
 #include "imgui_impl_opengl3.h"
@@ -20,6 +24,19 @@
 #include "recomp_emoji_raster.h"
 #include "recompui_services.h"
 #include "rui_imgui_compat.h"
+
+// Dear ImGui's own copy of the TrueType reader, private to this unit: the
+// font files are parsed with it before the atlas build sees them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wcast-qual"
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include "imstb_truetype.h"
+#pragma GCC diagnostic pop
 
 // [SECTION] Glyph ranges and font files
 
@@ -32,14 +49,50 @@ const ImWchar kSymbolRanges[] = {0x2000, 0x206F, 0x2190, 0x21FF, 0x2300, 0x23FF,
 const ImWchar kEmojiRanges[] = {0x1F300, 0x1F5FF, 0x1F600, 0x1F64F, 0x1F680,
                                 0x1F6FF, 0x1F900, 0x1F9FF, 0};
 
-// Dear ImGui stops the program on a font file it cannot read, so every file
-// is tried first.
+uint32_t be32(const unsigned char* p) {
+  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+// Whether the font directory at offset lies inside the file, with every
+// table it lists.
+bool tables_inside(const std::vector<unsigned char>& data, size_t offset) {
+  if (offset > data.size() || data.size() - offset < 12) return false;
+  const unsigned char* d = data.data() + offset;
+  const size_t tables = (size_t)d[4] << 8 | d[5];
+  if ((data.size() - offset - 12) / 16 < tables) return false;
+  for (size_t i = 0; i < tables; ++i) {
+    const unsigned char* rec = d + 12 + 16 * i;
+    if ((uint64_t)be32(rec + 8) + be32(rec + 12) > data.size()) return false;
+  }
+  return true;
+}
+
+// Dear ImGui's atlas build fails for the whole atlas (and the first frame
+// crashes) on a font file it cannot parse, and it stops the program on one
+// it cannot open: every file is opened and parsed first, so a missing,
+// short or damaged file counts as absent.
 bool readable(const std::string& path) {
   if (path.empty()) return false;
   FILE* f = fopen(path.c_str(), "rb");
   if (!f) return false;
+  std::vector<unsigned char> data;
+  long size = -1;
+  if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+  if (size > 0 && size < (64L << 20) && fseek(f, 0, SEEK_SET) == 0) {
+    data.resize((size_t)size);
+    if (fread(data.data(), 1, data.size(), f) != data.size()) data.clear();
+  }
   fclose(f);
-  return true;
+  if (data.size() < 12) return false;
+  size_t start = 0;
+  if (memcmp(data.data(), "ttcf", 4) == 0) {  // face 0 of a collection
+    if (data.size() < 16) return false;
+    start = be32(data.data() + 12);
+  }
+  if (!tables_inside(data, start)) return false;
+  const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+  stbtt_fontinfo info;
+  return offset >= 0 && stbtt_InitFont(&info, data.data(), offset) != 0;
 }
 
 bool s_logged = false;        // the emoji backend line is printed once per process

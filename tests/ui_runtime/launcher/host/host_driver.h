@@ -71,6 +71,13 @@ struct HostDir {
 
   std::string file(const std::string& name) const { return tmp.file(name); }
 
+  /// Copies in the staged assets folder (build/dist/assets: the fonts and
+  /// pictures every built game ships), over the fixtures.
+  void stage_assets() const {
+    fs::copy(std::string(LH_BUILD) + "/dist/assets", tmp.path() / "assets",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+
   /// A program in the PATH stubs that logs its arguments to <name>.log and
   /// then runs body.
   void stub(const std::string& name, const std::string& body = "") const {

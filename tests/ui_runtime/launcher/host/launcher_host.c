@@ -46,6 +46,7 @@
 
 static const char *g_case = "";
 static int g_assist = 0;
+static const char *g_title = "Launcher Host";
 static const char *const g_assist_names[] = {"Rewind"};
 
 /* [fake net-play table] */
@@ -185,7 +186,7 @@ static void fill_host(LauncherHostConfig *host, const char *scenario, int in_gam
         strcpy(cwd, ".");
     snprintf(g_settings_path, sizeof g_settings_path, "%s/config.ini", cwd);
     snprintf(g_keybinds_path, sizeof g_keybinds_path, "%s/keybinds.ini", cwd);
-    host->title = "Launcher Host";
+    host->title = g_title;
     host->settings_path = g_settings_path;
     host->keybinds_path = g_keybinds_path;
     host->player_count = 2;
@@ -297,6 +298,8 @@ int main(int argc, char **argv)
             g_setup = 2;
         else if (strcmp(argv[i], "--assist") == 0)
             g_assist = 1;
+        else if (strcmp(argv[i], "--title") == 0 && i + 1 < argc)
+            g_title = argv[++i];
         else if (strcmp(argv[i], "--pads") == 0 && i + 1 < argc)
             pads = atoi(argv[++i]);
         else if (strncmp(argv[i], "--mods=", 7) == 0)
