@@ -533,8 +533,9 @@ void draw_fmv_timing_confirm(LauncherModel* m, const LauncherTheme& th) {
 std::string skip_confirm_text(const LauncherModel* m) {
   static const char kLead[] =
       "The launcher will no longer appear - the game boots straight in. Run with \"--launcher\" ";
-  // The Super Nintendo build keeps its switches in config.ini; every other
-  // game in the host's own settings file, under its own key.
+  // The Super Nintendo build keeps its switches in config.ini; the other
+  // games in the host's own settings file, laid out as the installed game's
+  // settings.ini.
   if (console_is(m, "snes"))
     return std::string(kLead) + "or set \"SkipLauncher = 0\" in config.ini to bring it back.";
   const char* path = m ? m->settings_path : nullptr;

@@ -4,6 +4,7 @@
 // that width the header offers the Settings view instead; and the skip
 // dialog names the game's own settings file.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -161,6 +162,8 @@ TEST_F(GenesisLayoutTest, ColumnsFitTheirContentFrom820PixelsAtEveryScale) {
   if (fonts.base.empty())
     GTEST_SKIP() << "no Lato font: neither build/dist/assets/fonts/LatoLatin-Regular.ttf nor "
                     "/usr/share/fonts/truetype/lato/Lato-Regular.ttf (package fonts-lato)";
+  RecordProperty("base_font", fonts.base);
+  printf("[test] base font %s\n", fonts.base.c_str());
   Features features;
   RecompLauncherCModFeature f;
   memset(&f, 0, sizeof f);
