@@ -205,7 +205,7 @@ TEST_F(GenesisLayoutTest, ColumnsFitTheirContentFrom820PixelsAtEveryScale) {
   }
 }
 
-TEST_F(GenesisLayoutTest, LeftColumnKeepsItsShareWhenTheRowsFit) {
+TEST_F(GenesisLayoutTest, LeftColumnGrowsPastItsShareOnlyWhenItsRowsNeedIt) {
   const LauncherFontPaths fonts = shipped_fonts();
   if (fonts.base.empty()) GTEST_SKIP() << "no Lato font (package fonts-lato)";
   apply_scale(&theme_, 1.0f, fonts);
@@ -222,7 +222,9 @@ TEST_F(GenesisLayoutTest, LeftColumnKeepsItsShareWhenTheRowsFit) {
   left = imgui_test::child_window("brenmar_launcher_left");
   ImGuiWindow* players = imgui_test::child_window("brenmar_launcher_players");
   ASSERT_TRUE(left && players);
-  EXPECT_GE(left->Size.x, (820.0f - 2.0f * theme_.window_pad) * 0.38f);
+  // At this width the rows ("Window scale" and its 150-wide box inside the
+  // bordered panel) need more than 38%.
+  EXPECT_GT(left->Size.x, (820.0f - 2.0f * theme_.window_pad) * 0.38f + 8.0f);
   EXPECT_GE(players->Pos.x, left->Pos.x + left->Size.x + theme_.pad_x - 0.5f);
   EXPECT_GE(players->Size.x, 300.0f);
 }
