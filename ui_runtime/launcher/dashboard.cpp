@@ -7,9 +7,12 @@
 // [SECTION] Regular layout
 // [SECTION] Genesis layout
 // [SECTION] Entry
-#include <algorithm>
+#include <math.h>
 #include <string.h>
 
+#include <algorithm>
+
+#include "imgui_internal.h"
 #include "launcher/mods_common.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
@@ -125,13 +128,16 @@ void draw_two_columns_without_save(LauncherModel* m, const LauncherTheme& th,
 
 // [SECTION] Genesis layout
 
+// The texts of the left column wrap at its edge, so none is cut off.
+void wrapped_dim(const LauncherTheme& th, const char* text) {
+  text_wrapped_coloured(th.text_dim, text);
+}
+
 void draw_genesis_mods(LauncherModel* m, const LauncherTheme& th) {
   eyebrow_tracked(launcher_i18n_text("MODS"));
   const RecompLauncherCModProvider* mods = m->mods;
   if (!mods || !mods->feature_count || !mods->get_feature || !mods->set_feature_enabled) {
-    ImGui::PushStyleColor(ImGuiCol_Text, th_vec(th.text_dim));
-    ImGui::TextUnformatted("No mods available for this game.");
-    ImGui::PopStyleColor();
+    wrapped_dim(th, "No mods available for this game.");
     return;
   }
   const int count = mod_feature_count(mods);
@@ -149,20 +155,44 @@ void draw_genesis_mods(LauncherModel* m, const LauncherTheme& th) {
     }
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
+    ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(label);
+    ImGui::PopTextWrapPos();
     ImGui::PopID();
   }
-  ImGui::PushStyleColor(ImGuiCol_Text, th_vec(th.text_dim));
-  ImGui::TextUnformatted("Changes save on PLAY. Widescreen is experimental.");
-  ImGui::PopStyleColor();
+  wrapped_dim(th, "Changes save on PLAY. Widescreen is experimental.");
 }
 
+// How far the current child's content reached past its right edge this
+// frame (0 when it fits). The settings rows put their controls at the right
+// edge, so a row that fits ends exactly there.
+float content_overflow() {
+  const ImGuiWindow* w = ImGui::GetCurrentWindow();
+  const float ideal = std::max(w->DC.CursorMaxPos.x, w->DC.IdealMaxPos.x) - w->DC.CursorStartPos.x;
+  return std::max(0.0f, ideal - w->ContentRegionRect.GetWidth());
+}
+
+// Narrowest players column beside a widened left column: one card.
+constexpr float kPlayersMinWidth = 300.0f;
+
+// The left column takes 38% of the width, or what its widest row needs when
+// that is more. The need is measured while the column is drawn and kept in
+// the body's state, so a column too narrow for its rows is widened from the
+// next frame on.
 void draw_genesis(LauncherModel* m, const LauncherTheme& th) {
-  const float left_w = ImGui::GetContentRegionAvail().x * 0.38f;
+  const float avail = ImGui::GetContentRegionAvail().x;
+  ImGuiStorage* state = ImGui::GetStateStorage();
+  const ImGuiID need_key = ImGui::GetID("genesis_left_need");
+  const float share = avail * 0.38f;
+  const float most = std::max(share, avail - th.pad_x - kPlayersMinWidth);
+  const float left_w = std::clamp(state->GetFloat(need_key, 0.0f), share, most);
+
+  float overflow = 0.0f;
   ImGui::BeginChild("brenmar_launcher_left", ImVec2(left_w, 0.0f), ImGuiChildFlags_None, kClear);
   ImGui::BeginChild("genesis_mods", ImVec2(0.0f, 0.0f),
                     ImGuiChildFlags_Border | ImGuiChildFlags_AutoResizeY);
   draw_genesis_mods(m, th);
+  overflow = std::max(overflow, content_overflow());
   ImGui::EndChild();
   panel_gap(th);
   ImGui::BeginChild("genesis_settings", ImVec2(0.0f, 0.0f),
@@ -171,13 +201,14 @@ void draw_genesis(LauncherModel* m, const LauncherTheme& th) {
   draw_display_controls(m, th);
   panel_gap(th);
   draw_audio_controls(m, th);
+  overflow = std::max(overflow, content_overflow());
   ImGui::EndChild();
-  if (!m->rom_set) {
-    ImGui::PushStyleColor(ImGuiCol_Text, th_vec(th.warn));
-    ImGui::TextUnformatted("Owned ROM unavailable. Rebuild this game in Vorbel.");
-    ImGui::PopStyleColor();
-  }
+  if (!m->rom_set)
+    text_wrapped_coloured(th.warn, "Owned ROM unavailable. Rebuild this game in Vorbel.");
+  overflow = std::max(overflow, content_overflow());
   ImGui::EndChild();
+  if (overflow > 0.5f) state->SetFloat(need_key, std::ceil(left_w + overflow));
+
   ImGui::SameLine(0.0f, th.pad_x);
   ImGui::BeginChild("brenmar_launcher_players", ImVec2(0.0f, 0.0f), ImGuiChildFlags_None, kClear);
   if (!m->players_hidden) draw_controllers_row(m, th);
@@ -188,10 +219,14 @@ void draw_genesis(LauncherModel* m, const LauncherTheme& th) {
 
 // [SECTION] Entry
 
+bool dashboard_genesis_layout(const LauncherModel* model, int logical_width) {
+  return logical_width > kSingleColumnMaxWidth && console_is(model, "genesis");
+}
+
 void draw_dashboard(LauncherModel* model, const LauncherTheme& theme, int logical_width) {
   if (!model) return;
   const bool wide = logical_width > kSingleColumnMaxWidth;
-  if (wide && console_is(model, "genesis")) {
+  if (dashboard_genesis_layout(model, logical_width)) {
     draw_genesis(model, theme);
     return;
   }

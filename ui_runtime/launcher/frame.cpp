@@ -21,6 +21,7 @@
 #include "launcher/file_browser.h"
 #include "launcher/launcher_internal.h"
 #include "launcher/mods_common.h"
+#include "launcher/text_util.h"
 #include "launcher/views.h"
 #include "recomp_moderation.h"
 #include "recompui_services.h"
@@ -175,7 +176,8 @@ struct HeaderButton {
   int view;
 };
 
-void draw_header_buttons(LauncherModel* m, const LauncherTheme& th, float right, float top) {
+void draw_header_buttons(LauncherModel* m, const LauncherTheme& th, float right, float top,
+                         int logical_width) {
   const float y = top + 6.0f;
   if (m->view == 0) {
     HeaderButton buttons[4];
@@ -183,6 +185,10 @@ void draw_header_buttons(LauncherModel* m, const LauncherTheme& th, float right,
     if (!console_is(m, "genesis")) {
       buttons[count++] = {"Settings", 1};
       if (m->mods) buttons[count++] = {"Mods", 4};
+    } else if (!dashboard_genesis_layout(m, logical_width)) {
+      // Too narrow for the Mega Drive dashboard's own settings column: the
+      // settings stay reachable through their view.
+      buttons[count++] = {"Settings", 1};
     }
     if (m->assist_controls_mode) buttons[count++] = {"Assist Tools", 5};
     if (m->credits_text && m->credits_text[0]) buttons[count++] = {"Credits", 6};
@@ -214,7 +220,7 @@ void draw_header_buttons(LauncherModel* m, const LauncherTheme& th, float right,
 
 // Brand, title and console name on the left, the view's buttons on the
 // right. Returns the header's bottom edge in screen pixels.
-float draw_header(LauncherModel* m, const LauncherTheme& th) {
+float draw_header(LauncherModel* m, const LauncherTheme& th, int logical_width) {
   const ImVec2 top = ImGui::GetCursorPos();
   const float top_screen = ImGui::GetCursorScreenPos().y;
   const float title_h = ImGui::GetFontSize() * 1.55f;
@@ -251,7 +257,7 @@ float draw_header(LauncherModel* m, const LauncherTheme& th) {
   bottom = std::max(bottom, ImGui::GetItemRectMax().y);
 
   const float right = ImGui::GetWindowContentRegionMax().x;
-  draw_header_buttons(m, th, right, top.y);
+  draw_header_buttons(m, th, right, top.y, logical_width);
   bottom = std::max(bottom, top_screen + 6.0f + kHeaderButtonH);
   return bottom;
 }
@@ -522,12 +528,29 @@ void draw_fmv_timing_confirm(LauncherModel* m, const LauncherTheme& th) {
   dialog_end(m->fmv_timing_confirm_open);
 }
 
+}  // namespace
+
+std::string skip_confirm_text(const LauncherModel* m) {
+  static const char kLead[] =
+      "The launcher will no longer appear - the game boots straight in. Run with \"--launcher\" ";
+  // The Super Nintendo build keeps its switches in config.ini; the other
+  // games in the host's own settings file, laid out as the installed game's
+  // settings.ini.
+  if (console_is(m, "snes"))
+    return std::string(kLead) + "or set \"SkipLauncher = 0\" in config.ini to bring it back.";
+  const char* path = m ? m->settings_path : nullptr;
+  const char* file = path ? launcher_file_part(path) : "";
+  if (!file[0]) file = "config.ini";  // the host's default
+  return std::string(kLead) + "or set \"skip_launcher = 0\" in the [general] section of " + file +
+         " to bring it back.";
+}
+
+namespace {
+
 void draw_skip_confirm(LauncherModel* m) {
   if (!dialog_begin("Skip the launcher on boot?", m->skip_confirm_open, 0.0f)) return;
   // Wrapped like the other dialogs, so the window never grows past the screen.
-  wrapped("The launcher will no longer appear - the game boots straight in. Run with \"--launcher\" "
-          "or set \"SkipLauncher = 0\" in config.ini to bring it back.",
-          kPlainDialogWrap);
+  wrapped(skip_confirm_text(m).c_str(), kPlainDialogWrap);
   if (ImGui::Button("Cancel", ImVec2(120.0f, kDialogButtonH))) launcher_model_skip_cancel(m);
   ImGui::SameLine();
   if (ImGui::Button("Skip on Boot", ImVec2(140.0f, kDialogButtonH))) launcher_model_skip_confirm(m);
@@ -631,7 +654,7 @@ void draw_ui(LauncherModel* model, const LauncherTheme* theme, int logical_width
   if (ImGui::Begin("##launcher", nullptr, flags)) {
     begin_run_state_once();
     follow_lobby(model);
-    const float header_bottom = draw_header(model, th);
+    const float header_bottom = draw_header(model, th, logical_width);
     draw_accent_rule(th, header_bottom);
     const float body_h = std::max(80.0f, ImGui::GetContentRegionAvail().y - 92.0f);
     ImGui::BeginChild("body", ImVec2(ImGui::GetContentRegionAvail().x, body_h), ImGuiChildFlags_None,

@@ -105,11 +105,19 @@ bool console_is(const LauncherModel* model, const char* id);
 /// test passes; null otherwise (also for a null list or id).
 const LauncherPanel* find_composed(const char* const* list, const char* id,
                                    const LauncherModel* model);
+/// True when view 0 shows the Mega Drive layout with its own settings and
+/// mods column (wide enough); narrower, the regular layout is shown and the
+/// header offers the Settings view.
+bool dashboard_genesis_layout(const LauncherModel* model, int logical_width);
 /// View 0: the panels of the console's dashboard in one or two columns.
 void draw_dashboard(LauncherModel* model, const LauncherTheme& theme, int logical_width);
 /// The strip under the body: PLAY or RESUME, QUIT GAME or NETPLAY, and the
 /// view's own actions.
 void draw_footer(LauncherModel* model, const LauncherTheme& theme);
+
+/// The text of the "Skip the launcher on boot?" dialog: how to bring the
+/// launcher back, naming the game's own settings file.
+std::string skip_confirm_text(const LauncherModel* model);
 
 /// The header status of the lobby room: "LOBBY" without a mod provider,
 /// else which enabled and listed mod features the room runs.
