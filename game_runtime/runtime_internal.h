@@ -70,9 +70,14 @@ typedef struct GrtEntry {
      * command line is read; the paths on it keep meaning what they meant
      * where the program was started). */
     int own_folder;
+    /* Non-zero: without a frame count the game plays at the console's rate
+     * and Ctrl+C or SIGTERM ends it cleanly (the installed game). Zero: it
+     * runs as fast as it can and signals act as they always do (tests and
+     * benchmarks time their runs and stop them with a signal). */
+    int paced_play;
 } GrtEntry;
 /* [play] Parses the options, runs the entry's before_play (unless
  * --no-launcher), loads the cartridge and runs the game: as fast as it can
- * for a given frame count, else paced at the console's rate until the game
- * ends or a stop signal comes. Returns only on a start-up error. */
+ * for a given frame count, else as the entry's paced_play says, until the
+ * game ends. Returns only on a start-up error. */
 int grt_play(int argc, char **argv, const GrtEntry *entry);

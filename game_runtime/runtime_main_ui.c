@@ -437,6 +437,6 @@ static int run_launcher(const char *rom, int open_launcher, char **rom_out)
 
 int main(int argc, char **argv)
 {
-    static const GrtEntry entry = {.before_play = run_launcher, .own_folder = 1};
+    static const GrtEntry entry = {.before_play = run_launcher, .own_folder = 1, .paced_play = 1};
     return grt_play(argc, argv, &entry);
 }

@@ -17,20 +17,24 @@
 /* Environment variable that limits the run when --frames is not given. */
 #define GRT_FRAMES_ENV "GENESIS_FRAMES"
 
-static void print_usage(FILE *out, const char *prog)
+static void print_usage(FILE *out, const char *prog, int paced)
 {
+    fprintf(out, "Usage: %s [--frames N] [--ram-dump FILE] [--no-launcher | --launcher] [ROM]\n", prog);
+    if (paced)
+        fprintf(out,
+                "  --frames N       run N frames as fast as possible, then stop (default:\n"
+                "                   $" GRT_FRAMES_ENV "; without either, play at %d frames a second\n"
+                "                   until the game ends or Ctrl+C / SIGTERM stops it)\n",
+                GRT_PACED_FPS);
+    else
+        fprintf(out, "  --frames N       stop after N frames (default: $" GRT_FRAMES_ENV ", else never)\n");
     fprintf(out,
-            "Usage: %s [--frames N] [--ram-dump FILE] [--no-launcher | --launcher] [ROM]\n"
-            "  --frames N       run N frames as fast as possible, then stop (default:\n"
-            "                   $" GRT_FRAMES_ENV "; without either, play at %d frames a second\n"
-            "                   until the game ends or Ctrl+C / SIGTERM stops it)\n"
             "  --ram-dump FILE  write the 64 KiB of work RAM to FILE when the run ends\n"
             "  --no-launcher    play at once, without the launcher window\n"
             "  --launcher       open the launcher window even when settings.ini says\n"
             "                   skip_launcher = 1\n"
             "  ROM              cartridge image (default: the path in rom-<program>.cfg\n"
-            "                   beside the program)\n",
-            prog, GRT_PACED_FPS);
+            "                   beside the program)\n");
 }
 
 /* Parses a whole decimal count; 0 or -1 when `text` is not one. */
@@ -194,7 +198,7 @@ int grt_play(int argc, char **argv, const GrtEntry *entry)
         const char *arg = argv[i];
         const char *value;
         if (!options_done && (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0)) {
-            print_usage(stdout, prog);
+            print_usage(stdout, prog, entry && entry->paced_play);
             return 0;
         } else if (!options_done && strcmp(arg, "--") == 0) {
             options_done = 1;
@@ -209,7 +213,7 @@ int grt_play(int argc, char **argv, const GrtEntry *entry)
             dump = value;
         } else if (!options_done && arg[0] == '-' && arg[1] != '\0') {
             fprintf(stderr, GRT_TAG "unknown option %s\n", arg);
-            print_usage(stderr, prog);
+            print_usage(stderr, prog, entry && entry->paced_play);
             return 1;
         } else if (rom) {
             fprintf(stderr, GRT_TAG "more than one cartridge image given (%s, %s)\n", rom, arg);
@@ -270,10 +274,12 @@ int grt_play(int argc, char **argv, const GrtEntry *entry)
     runtime_init();
     grt_set_frame_limit(frames);
     grt_set_ram_dump_path(dump);
-    grt_catch_stop_signals();
-    if (frames == 0) {
-        say_playing();
-        grt_start_pacing();
+    if (entry && entry->paced_play) {
+        grt_catch_stop_signals();
+        if (frames == 0) {
+            say_playing();
+            grt_start_pacing();
+        }
     }
     uint32_t pc = grt_cpu_reset();
     call_by_address(pc);

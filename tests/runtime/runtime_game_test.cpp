@@ -1,16 +1,9 @@
 // The headless game runtime driven by a hand-written "generated program"
 // (fixture_game.c) as a child process: frames and the vertical-blank
 // interrupt, the interrupt mask, trap #0 system calls, exception handlers,
-// the RAM dump, the cartridge path, the command line and the paced run.
+// the RAM dump, the cartridge path and the command line.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,8 +11,6 @@
 
 #include "child_process.h"
 #include "tempdir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -259,55 +250,6 @@ TEST(GameRuntime, RamDumpReplacesAnOldFileAndAFailedDumpIsAnError) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("taken")));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
-}
-
-// Starts the fixture, sends it `sig` after about `ms` milliseconds and waits
-// for it: the exit code (-1 when a signal ended it) and its output.
-vt::ChildResult run_then_signal(const vt::TempDir& dir, const std::vector<std::string>& args, int sig, int ms) {
-  vt::ChildResult result;
-  std::vector<char*> argv = {const_cast<char*>(VT_FIXTURE_GAME)};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const std::string out = dir.file("child.stdout"), err = dir.file("child.stderr");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  unsetenv("GENESIS_FRAMES");
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return result;
-  usleep(static_cast<useconds_t>(ms) * 1000);
-  kill(pid, sig);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return result;
-  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  result.out = vt::read_file(out);
-  result.err = vt::read_file(err);
-  return result;
-}
-
-TEST(GameRuntime, WithoutAFrameCountPlaysAtTheConsoleRateUntilStopped) {
-  for (int sig : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(sig);
-    vt::TempDir dir;
-    const std::string rom = dir.file("game.bin"), dump = dir.file("ram.bin");
-    ASSERT_TRUE(vt::write_file(rom, cartridge(1).bytes));
-    vt::ChildResult r = run_then_signal(dir, {"--ram-dump", dump, rom}, sig, 1000);
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-    // About one second at 60 frames a second; a wide band for a busy machine.
-    std::string ram = vt::read_file(dump);
-    ASSERT_EQ(ram.size(), 0x10000u) << "the stop writes the dump: " << r.err;
-    EXPECT_GE(be32(ram, 0x00), 20u);
-    EXPECT_LE(be32(ram, 0x00), 200u);
-    // One line on standard output says what runs and how to stop it.
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
-    EXPECT_TRUE(contains(r.out, "60 frames a second")) << r.out;
-    EXPECT_TRUE(contains(r.out, "Ctrl+C")) << r.out;
-  }
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 // catalogue title, the verdict on the ROM, the pad modes and its own folder.
 // The demo game is built once, with the staged tools folder, for all tests.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +18,8 @@
 
 #include "host_driver.h"
 #include "tempdir.h"
+
+extern char** environ;
 
 namespace {
 
@@ -102,6 +110,38 @@ vt::ChildResult play(const GameDir& g, const std::vector<std::string>& args, con
                                   script.empty() ? "LNG_SCRIPT" : "LNG_SCRIPT=" + script};
   if (!display) env.push_back("DISPLAY");
   return vt::run_child(argv, env, g.out);
+}
+
+// Starts the game from the start folder without a display, sends it `sig`
+// after about `ms` milliseconds and waits for it: its exit code (-1 when the
+// signal ended it) and its output.
+vt::ChildResult play_then_signal(const GameDir& g, const std::vector<std::string>& args, int sig, int ms) {
+  vt::ChildResult result;
+  std::vector<std::string> words = {"/usr/bin/env", "-C", g.start, "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                    "-u", "GENESIS_FRAMES", g.file(kName)};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const std::string out = g.out + "/signal.stdout", err = g.out + "/signal.stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return result;
+  usleep(static_cast<useconds_t>(ms) * 1000);
+  kill(pid, sig);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return result;
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  result.out = vt::read_file(out);
+  result.err = vt::read_file(err);
+  return result;
 }
 
 // Frames the demo's vertical-blank handler counted (big-endian word at $FF0000).
@@ -327,6 +367,26 @@ TEST_F(GameHost, StartedFromAnotherFolderWritesOnlyWhatItWasAskedToThere) {
   EXPECT_TRUE(fs::exists(g.file("rom.cfg")));
   EXPECT_FALSE(fs::exists(g.file("config.ini")));
   EXPECT_FALSE(fs::exists(g.file("keybinds.ini")));
+}
+
+// [5] Play at the console's rate
+
+TEST_F(GameHost, WithoutAFrameCountPlaysAtSixtyFramesASecondUntilStopped) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    vt::TempDir t;
+    GameDir g(t);
+    vt::ChildResult r = play_then_signal(g, {"--ram-dump", "ram.bin"}, sig, 1000);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    // About one second at 60 frames a second; a wide band for a busy machine.
+    const int frames = demo_frames(g.start + "/ram.bin");
+    EXPECT_GE(frames, 20) << r.err;
+    EXPECT_LE(frames, 200) << r.err;
+    // One line on standard output says what runs and how to stop it.
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_TRUE(has(r.out, "Brenmar Ostel is running at 60 frames a second")) << r.out;
+    EXPECT_TRUE(has(r.out, "Ctrl+C")) << r.out;
+  }
 }
 
 }  // namespace
