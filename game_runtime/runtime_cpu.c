@@ -150,6 +150,7 @@ static GRT_SLOW_PATH void end_frames(void)
         take_pending_vint();
         if (s_frame_limit != 0 && g_frame_count >= s_frame_limit)
             grt_finish(0);
+        grt_frame_done();
     }
 }
 

@@ -1,10 +1,12 @@
 /* Headless game runtime: the host side of a run (cartridge file, RAM dump,
- * the end of the run). */
+ * pacing, stop signals, the end of the run). */
 #include <errno.h>
 #include <inttypes.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "genesis_runtime.h"
@@ -73,6 +75,85 @@ static int write_file_atomic(const char *path, const void *data, size_t size)
     free(tmp);
     return 0;
 }
+
+/* Stop signals and pacing. */
+
+static volatile sig_atomic_t s_stop_signal; /* the signal that asked for a stop, 0 none */
+static int s_paced;
+static struct timespec s_next_frame;        /* when the next paced frame is due */
+
+#define GRT_NS_PER_S 1000000000L
+#define GRT_FRAME_NS (GRT_NS_PER_S / GRT_PACED_FPS)
+/* A paced run that fell this many frames behind (a stopped process, a busy
+ * machine) starts counting again from now rather than rushing to catch up. */
+#define GRT_PACE_SLACK_FRAMES 6
+
+static void on_stop_signal(int sig)
+{
+    if (s_stop_signal) {
+        /* Asked twice: end now, as the signal itself would. */
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    s_stop_signal = sig;
+}
+
+void grt_catch_stop_signals(void)
+{
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = on_stop_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, NULL);
+    sigaction(SIGTERM, &sa, NULL);
+}
+
+int grt_stop_requested(void) { return s_stop_signal != 0; }
+
+static void add_ns(struct timespec *t, long ns)
+{
+    t->tv_nsec += ns;
+    while (t->tv_nsec >= GRT_NS_PER_S) {
+        t->tv_nsec -= GRT_NS_PER_S;
+        t->tv_sec++;
+    }
+}
+
+/* 1 when a is earlier than b. */
+static int earlier(const struct timespec *a, const struct timespec *b)
+{
+    return a->tv_sec < b->tv_sec || (a->tv_sec == b->tv_sec && a->tv_nsec < b->tv_nsec);
+}
+
+void grt_start_pacing(void)
+{
+    clock_gettime(CLOCK_MONOTONIC, &s_next_frame);
+    s_paced = 1;
+}
+
+void grt_frame_done(void)
+{
+    if (s_paced && !s_stop_signal) {
+        add_ns(&s_next_frame, GRT_FRAME_NS);
+        struct timespec now, late;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        late = s_next_frame;
+        add_ns(&late, GRT_FRAME_NS * GRT_PACE_SLACK_FRAMES);
+        if (earlier(&late, &now))
+            s_next_frame = now;
+        /* A signal cuts the wait short; the stop is taken just below. */
+        while (!s_stop_signal &&
+               clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &s_next_frame, NULL) == EINTR) {
+        }
+    }
+    if (s_stop_signal) {
+        fprintf(stderr, GRT_TAG "%s: stopping\n", s_stop_signal == SIGINT ? "interrupted" : "asked to stop");
+        grt_finish(0);
+    }
+}
+
+/* The end of the run. */
 
 _Noreturn void grt_finish(int status)
 {

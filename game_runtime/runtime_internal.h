@@ -46,9 +46,38 @@ int grt_load_rom_file(const char *path);
  * when one was asked for, and exits with `status` (1 when the dump failed). */
 _Noreturn void grt_finish(int status);
 
-/* Runs before play (the launcher): may replace the cartridge path with a
- * malloc'd one in *rom_out. Returns -1 to play, else the program's exit code. */
-typedef int (*grt_before_play_fn)(const char *rom, char **rom_out);
-/* [play] Parses the options, runs before_play (unless null or --no-launcher),
- * loads the cartridge and runs the game. Returns only on a start-up error. */
-int grt_play(int argc, char **argv, grt_before_play_fn before_play);
+/* [host] Frames a second of a paced run: the console's rate. */
+#define GRT_PACED_FPS 60
+/* [host] Catches SIGINT and SIGTERM: the run then ends cleanly at the next
+ * frame (exit 0, the RAM dump written when asked). A second signal ends the
+ * program at once, as the signal would. */
+void grt_catch_stop_signals(void);
+/* [host] 1 once a stop was asked for by a signal. */
+int grt_stop_requested(void);
+/* [host] Paces the run at GRT_PACED_FPS from now on (never called: unpaced). */
+void grt_start_pacing(void);
+/* [host] At the end of every frame: waits for the frame's time when the run
+ * is paced, and ends the run when a stop was asked for. */
+void grt_frame_done(void);
+
+/* What an entry adds to the run. */
+typedef struct GrtEntry {
+    /* Runs before play (the launcher): may replace the cartridge path with a
+     * malloc'd one in *rom_out; `open_launcher` is set by --launcher. Returns
+     * -1 to play, else the program's exit code. Null: play at once. */
+    int (*before_play)(const char *rom, int open_launcher, char **rom_out);
+    /* Non-zero: the program works in its own folder (changed to once the
+     * command line is read; the paths on it keep meaning what they meant
+     * where the program was started). */
+    int own_folder;
+    /* Non-zero: without a frame count the game plays at the console's rate
+     * and Ctrl+C or SIGTERM ends it cleanly (the installed game). Zero: it
+     * runs as fast as it can and signals act as they always do (tests and
+     * benchmarks time their runs and stop them with a signal). */
+    int paced_play;
+} GrtEntry;
+/* [play] Parses the options, runs the entry's before_play (unless
+ * --no-launcher), loads the cartridge and runs the game: as fast as it can
+ * for a given frame count, else as the entry's paced_play says, until the
+ * game ends. Returns only on a start-up error. */
+int grt_play(int argc, char **argv, const GrtEntry *entry);

@@ -1,7 +1,7 @@
 /* Headless game runtime: the program's options and the run itself. The two
- * entry objects (runtime_main.c, headless; runtime_main_ui.c, with the
- * launcher) call grt_play, so tests can still link the runtime library with
- * their own entry. */
+ * entry objects (runtime_main.c, headless; runtime_main_ui.c, the installed
+ * game with the launcher) call grt_play, so tests can still link the runtime
+ * library with their own entry. */
 #include <errno.h>
 #include <inttypes.h>
 #include <limits.h>
@@ -10,22 +10,31 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "game_spec.h"
 #include "genesis_runtime.h"
 #include "runtime_internal.h"
 
 /* Environment variable that limits the run when --frames is not given. */
 #define GRT_FRAMES_ENV "GENESIS_FRAMES"
 
-static void print_usage(FILE *out, const char *prog)
+static void print_usage(FILE *out, const char *prog, int paced)
 {
+    fprintf(out, "Usage: %s [--frames N] [--ram-dump FILE] [--no-launcher | --launcher] [ROM]\n", prog);
+    if (paced)
+        fprintf(out,
+                "  --frames N       run N frames as fast as possible, then stop (default:\n"
+                "                   $" GRT_FRAMES_ENV "; without either, play at %d frames a second\n"
+                "                   until the game ends or Ctrl+C / SIGTERM stops it)\n",
+                GRT_PACED_FPS);
+    else
+        fprintf(out, "  --frames N       stop after N frames (default: $" GRT_FRAMES_ENV ", else never)\n");
     fprintf(out,
-            "Usage: %s [--frames N] [--ram-dump FILE] [--no-launcher] [ROM]\n"
-            "  --frames N       stop after N frames (default: $" GRT_FRAMES_ENV ", else never)\n"
             "  --ram-dump FILE  write the 64 KiB of work RAM to FILE when the run ends\n"
             "  --no-launcher    play at once, without the launcher window\n"
+            "  --launcher       open the launcher window even when settings.ini says\n"
+            "                   skip_launcher = 1\n"
             "  ROM              cartridge image (default: the path in rom-<program>.cfg\n"
-            "                   beside the program)\n",
-            prog);
+            "                   beside the program)\n");
 }
 
 /* Parses a whole decimal count; 0 or -1 when `text` is not one. */
@@ -103,7 +112,78 @@ static const char *option_value(const char *name, int argc, char **argv, int *i)
     return argv[++*i];
 }
 
-int grt_play(int argc, char **argv, grt_before_play_fn before_play)
+/* `path` as seen from the folder `cwd` (null: unknown): a malloc'd copy,
+ * absolute when the path is relative. Null with a message when it cannot be. */
+static char *path_from(const char *cwd, const char *path)
+{
+    if (path[0] == '/')
+        return strdup(path);
+    if (!cwd) {
+        fprintf(stderr, GRT_TAG "cannot tell where %s is: the current folder is unknown\n", path);
+        return NULL;
+    }
+    size_t cap = strlen(cwd) + strlen(path) + 2;
+    char *full = malloc(cap);
+    if (full)
+        snprintf(full, cap, "%s/%s", cwd, path);
+    return full;
+}
+
+/* Changes to the folder that holds the program. 0, or -1 with a message. */
+static int enter_program_folder(void)
+{
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);
+    if (n <= 0 || (size_t)n >= sizeof exe) {
+        fprintf(stderr, GRT_TAG "the program's own folder is unknown\n");
+        return -1;
+    }
+    exe[n] = '\0';
+    char *slash = strrchr(exe, '/');
+    if (slash == exe)
+        slash[1] = '\0';
+    else if (slash)
+        *slash = '\0';
+    if (!slash || chdir(exe) != 0) {
+        fprintf(stderr, GRT_TAG "cannot change to the program's folder %s: %s\n", exe,
+                slash ? strerror(errno) : "no folder in the path");
+        return -1;
+    }
+    return 0;
+}
+
+/* Resolves the command line's paths where the program was started, then
+ * changes to the program's folder. 0, or -1 with a message. */
+static int move_to_own_folder(const char **rom, const char **dump, char **rom_kept, char **dump_kept)
+{
+    char *cwd = getcwd(NULL, 0);
+    int failed = 0;
+    if (*rom && !(*rom_kept = path_from(cwd, *rom)))
+        failed = 1;
+    if (!failed && *dump && !(*dump_kept = path_from(cwd, *dump)))
+        failed = 1;
+    free(cwd);
+    if (failed)
+        return -1;
+    if (*rom_kept)
+        *rom = *rom_kept;
+    if (*dump_kept)
+        *dump = *dump_kept;
+    return enter_program_folder();
+}
+
+/* The one line a paced run prints: what runs, and how to stop it. */
+static void say_playing(void)
+{
+    const char *name = g_game_spec.display_name && *g_game_spec.display_name ? g_game_spec.display_name
+                                                                            : "The game";
+    printf(GRT_TAG "%s is running at %d frames a second, without picture or sound (this runtime has "
+                   "neither). Stop it with Ctrl+C or \"kill %ld\".\n",
+           name, GRT_PACED_FPS, (long)getpid());
+    fflush(stdout);
+}
+
+int grt_play(int argc, char **argv, const GrtEntry *entry)
 {
     const char *prog = argc > 0 ? argv[0] : "game";
     const char *rom = NULL;
@@ -112,17 +192,20 @@ int grt_play(int argc, char **argv, grt_before_play_fn before_play)
     const char *frames_from = "$" GRT_FRAMES_ENV;
     int options_done = 0;
     int no_launcher = 0;
+    int open_launcher = 0;
 
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         const char *value;
         if (!options_done && (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0)) {
-            print_usage(stdout, prog);
+            print_usage(stdout, prog, entry && entry->paced_play);
             return 0;
         } else if (!options_done && strcmp(arg, "--") == 0) {
             options_done = 1;
         } else if (!options_done && strcmp(arg, "--no-launcher") == 0) {
             no_launcher = 1;
+        } else if (!options_done && strcmp(arg, "--launcher") == 0) {
+            open_launcher = 1;
         } else if (!options_done && (value = option_value("--frames", argc, argv, &i))) {
             frames_text = value;
             frames_from = "--frames";
@@ -130,7 +213,7 @@ int grt_play(int argc, char **argv, grt_before_play_fn before_play)
             dump = value;
         } else if (!options_done && arg[0] == '-' && arg[1] != '\0') {
             fprintf(stderr, GRT_TAG "unknown option %s\n", arg);
-            print_usage(stderr, prog);
+            print_usage(stderr, prog, entry && entry->paced_play);
             return 1;
         } else if (rom) {
             fprintf(stderr, GRT_TAG "more than one cartridge image given (%s, %s)\n", rom, arg);
@@ -149,6 +232,18 @@ int grt_play(int argc, char **argv, grt_before_play_fn before_play)
         fprintf(stderr, GRT_TAG "--ram-dump needs a file name\n");
         return 1;
     }
+    if (no_launcher && open_launcher) {
+        fprintf(stderr, GRT_TAG "--launcher and --no-launcher cannot be given together\n");
+        return 1;
+    }
+
+    /* The dump path must outlive this call: grt_finish writes it at exit. */
+    static char *dump_kept;
+    char *rom_kept = NULL;
+    if (entry && entry->own_folder && move_to_own_folder(&rom, &dump, &rom_kept, &dump_kept) != 0) {
+        free(rom_kept);
+        return 1;
+    }
 
     char *rom_from_cfg = NULL;
     if (!rom) {
@@ -158,10 +253,12 @@ int grt_play(int argc, char **argv, grt_before_play_fn before_play)
         rom = rom_from_cfg;
     }
     char *chosen = NULL;
-    if (before_play && !no_launcher) {
-        int status = before_play(rom, &chosen);
+    if (entry && entry->before_play && !no_launcher) {
+        int status = entry->before_play(rom, open_launcher, &chosen);
         if (status >= 0) {
+            free(chosen);
             free(rom_from_cfg);
+            free(rom_kept);
             return status;
         }
         if (chosen && *chosen)
@@ -170,12 +267,20 @@ int grt_play(int argc, char **argv, grt_before_play_fn before_play)
     int loaded = grt_load_rom_file(rom);
     free(chosen);
     free(rom_from_cfg);
+    free(rom_kept);
     if (loaded != 0)
         return 1;
 
     runtime_init();
     grt_set_frame_limit(frames);
     grt_set_ram_dump_path(dump);
+    if (entry && entry->paced_play) {
+        grt_catch_stop_signals();
+        if (frames == 0) {
+            say_playing();
+            grt_start_pacing();
+        }
+    }
     uint32_t pc = grt_cpu_reset();
     call_by_address(pc);
     fprintf(stderr, GRT_TAG "the game's entry at $%06X returned\n", (unsigned)pc);

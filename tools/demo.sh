@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make demo`: makes a demo cartridge from the project's own 68000 code, fitted
 # to the first catalogue game, builds it with the staged tools folder exactly as
-# a user would, then runs the installed game headless for a few frames.
+# a user would, then runs the installed game for a few frames without its
+# launcher window and reads what the game's code counted.
 set -euo pipefail
 build=${1:-build}
 dist="$build/dist"
@@ -17,9 +18,21 @@ echo "== $dist/Vorbel --game $id --rom $demo/$id.bin --no-pause"
 "$dist/Vorbel" --game "$id" --rom "$demo/$id.bin" --no-pause
 
 game="$dist/Games/$name"
+ram="$demo/ram.bin"
+# A dump left by an earlier run must not stand in for this one.
+rm -f "$ram"
 echo
-echo "== $game/$name --frames 120 --ram-dump $demo/ram.bin"
-"$game/$name" --frames 120 --ram-dump "$demo/ram.bin"
+echo "== $game/$name --no-launcher --frames 120 --ram-dump $ram"
+status=0
+"$game/$name" --no-launcher --frames 120 --ram-dump "$ram" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "== the game failed (exit code $status)" >&2
+  exit 1
+fi
+if [ ! -s "$ram" ]; then
+  echo "== the game wrote no RAM dump ($ram)" >&2
+  exit 1
+fi
 # The demo's vertical-blank handler counts frames in the word at $FF0000.
-count=$(od -A n -t u1 -N 2 "$demo/ram.bin" | awk '{print $1 * 256 + $2}')
+count=$(od -A n -t u1 -N 2 "$ram" | awk '{print $1 * 256 + $2}')
 echo "== the game ran; its vertical-blank handler counted $count interrupts"

@@ -1,7 +1,7 @@
 # Lays out the tools folder a user unpacks (build/dist): the programs, the
 # compiler link, the runtime objects and libraries, the games and the assets.
 # Called by the `dist` target with the paths of what was built.
-foreach(var DIST SRC BUILDER RECOMPILER UI_LIB RUNTIME_OBJS SPEC_OBJ GCC ASSETS)
+foreach(var DIST SRC BUILDER RECOMPILER UI_LIB RUNTIME_OBJS SPEC_OBJS GCC ASSETS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "stage_dist: ${var} not given")
   endif()
@@ -27,9 +27,15 @@ foreach(obj ${objs})
   configure_file(${obj} ${DIST}/runtime/${name} COPYONLY)
 endforeach()
 
-file(GLOB games RELATIVE ${SRC}/builder/games ${SRC}/builder/games/*)
-foreach(id ${games})
-  configure_file(${SPEC_OBJ} ${DIST}/runtime/spec/${id}.o COPYONLY)
+# Each game's own description object (its catalogue title and dump digest).
+string(REPLACE "|" ";" spec_objs "${SPEC_OBJS}")
+foreach(pair ${spec_objs})
+  string(REGEX MATCH "^([^=]+)=(.+)$" matched "${pair}")
+  if(NOT matched)
+    message(FATAL_ERROR "stage_dist: bad description object entry '${pair}'")
+  endif()
+  set(id ${CMAKE_MATCH_1})
+  configure_file(${CMAKE_MATCH_2} ${DIST}/runtime/spec/${id}.o COPYONLY)
   configure_file(${SRC}/builder/games/${id}/game.toml ${DIST}/games/${id}/game.toml COPYONLY)
 endforeach()
 
@@ -38,6 +44,3 @@ configure_file(${SRC}/builder/vorbel-video.ini ${DIST}/vorbel-video.ini COPYONLY
 # The launcher's fonts and pictures (made in build/assets by the
 # launcher_assets target); a copy is made only of what changed.
 file(COPY ${ASSETS}/ DESTINATION ${DIST}/assets)
-if(EXISTS ${SRC}/builder/assets)
-  file(COPY ${SRC}/builder/assets/ DESTINATION ${DIST}/assets)
-endif()

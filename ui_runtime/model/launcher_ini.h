@@ -21,16 +21,6 @@ char* read_whole(const char* path, int* out_len);
 // standard error and 0 is returned; 1 on success.
 int launcher_write_file_atomic(const char* path, const void* data, size_t len);
 
-// Sets "key = value" in [section] of the INI file at path, creating the file,
-// the section or the line as needed; a null value is written empty.
-// Sections and keys match without regard to case; every active line of the
-// key in every section of that name is replaced, else the first commented
-// "# key =" line of the first such section is activated, else the line is
-// inserted after the last non-blank line of that section's body, else the
-// section is appended (after an empty line). Lines are written with LF.
-// Refuses (0, message on standard error, file untouched) a null path,
-// section or key, an empty key, a line break in any text, '=' in the key or
-// ']' in the section, and a file that exists but cannot be read. Returns 1
-// when the file was written.
-int launcher_ini_kv_write(const char* path, const char* section, const char* key,
-                          const char* value);
+// The INI line editor, launcher_ini_kv_write, is exported to the games;
+// its rules are described in its public header.
+#include "launcher_ini_edit.h"

@@ -1,0 +1,392 @@
+// The installed demo game as the launcher's host, under Xvfb and driven by the
+// debug script: its settings kept in settings.ini, the skip choice, its
+// catalogue title, the verdict on the ROM, the pad modes and its own folder.
+// The demo game is built once, with the staged tools folder, for all tests.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host_driver.h"
+#include "tempdir.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace lh;
+namespace fs = std::filesystem;
+
+const char* const kName = "BrenmarOstel";
+
+// The tools folder as `make demo` stages it, a demo cartridge fitted to the
+// first catalogue game, and that game built and installed from it.
+struct BuiltGame {
+  fs::path root;
+  std::string rom;        // the cartridge the game was built from
+  std::string installed;  // the installed game folder
+  std::string error;      // why it could not be built ("" when it was)
+
+  std::string file(const std::string& name) const { return (root / name).string(); }
+  ~BuiltGame() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  BuiltGame() : root(fs::temp_directory_path() / ("vorbel-demo-game-" + std::to_string(getpid()))) {
+    const std::string build = LH_BUILD;
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    fs::create_directories(root / "dist");
+    for (const char* part : {"Vorbel", "vorbel-recompiler", "vorbel-video.ini", "assets", "games", "runtime", "toolchain"})
+      fs::copy(build + "/dist/" + part, root / "dist" / part,
+               fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    fs::create_directories(root / "scratch");
+    const std::string scratch = file("scratch");
+    rom = file("demo.bin");
+    vt::ChildResult r = vt::run_child({build + "/tools/make_demo_rom", file("code.bin")}, {}, scratch);
+    if (r.exit_code == 0) r = vt::run_child({build + "/tools/fit_rom", file("code.bin"), rom, "brenmar-ostel"}, {}, scratch);
+    if (r.exit_code == 0)
+      r = vt::run_child({file("dist/Vorbel"), "--game", "brenmar-ostel", "--rom", rom, "--no-pause"}, {}, scratch);
+    installed = file(std::string("dist/Games/") + kName);
+    if (r.exit_code != 0 || !fs::exists(installed + "/" + kName)) error = "the demo game was not built:\n" + r.out + r.err;
+  }
+};
+
+const BuiltGame& built_game() {
+  static std::unique_ptr<BuiltGame> game(new BuiltGame);
+  return *game;
+}
+
+// A fresh copy of the installed game, a folder to start it from and one for
+// its captured output, all in `sub` of the test's folder.
+struct GameDir {
+  std::string home, game, start, out;
+
+  explicit GameDir(const vt::TempDir& t, const std::string& sub = "a") {
+    const BuiltGame& b = built_game();
+    home = t.path().string();
+    game = t.file(sub + "/game");
+    start = t.file(sub + "/start");
+    out = t.file(sub + "/out");
+    fs::create_directories(t.path() / sub);
+    fs::copy(b.installed, game, fs::copy_options::recursive);
+    fs::create_directories(start);
+    fs::create_directories(out);
+  }
+  std::string file(const std::string& name) const { return game + "/" + name; }
+  std::string settings() const { return vt::read_file(file("settings.ini")); }
+  void set_settings(const std::string& text) const { ASSERT_TRUE(vt::write_file(file("settings.ini"), text)); }
+};
+
+// Starts the game from the start folder under a private Xvfb server with the
+// debug script (none: "").
+vt::ChildResult play(const GameDir& g, const std::vector<std::string>& args, const std::string& script,
+                     bool display = true) {
+  std::vector<std::string> argv = {"env", "-C", g.start};
+  if (display) {
+    std::vector<std::string> x = xvfb_prefix();
+    if (x.empty()) return {};
+    argv.insert(argv.end(), x.begin(), x.end());
+  }
+  argv.push_back(g.file(kName));
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> env = {"HOME=" + g.home,
+                                  "LNG_TEST_HIDDEN=1",
+                                  "LNG_SMOKE_FRAMES=600",
+                                  "RECOMP_NETPLAY_LAUNCH",
+                                  "WAYLAND_DISPLAY",
+                                  "GENESIS_FRAMES",
+                                  "LNG_FORCE_SCALE",
+                                  "LNG_FORCE_USABLE_BOUNDS",
+                                  script.empty() ? "LNG_SCRIPT" : "LNG_SCRIPT=" + script};
+  if (!display) env.push_back("DISPLAY");
+  return vt::run_child(argv, env, g.out);
+}
+
+// Starts the game from the start folder without a display, sends it `sig`
+// after about `ms` milliseconds and waits for it: its exit code (-1 when the
+// signal ended it) and its output.
+vt::ChildResult play_then_signal(const GameDir& g, const std::vector<std::string>& args, int sig, int ms) {
+  vt::ChildResult result;
+  std::vector<std::string> words = {"/usr/bin/env", "-C", g.start, "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                    "-u", "GENESIS_FRAMES", g.file(kName)};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const std::string out = g.out + "/signal.stdout", err = g.out + "/signal.stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return result;
+  usleep(static_cast<useconds_t>(ms) * 1000);
+  kill(pid, sig);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return result;
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  result.out = vt::read_file(out);
+  result.err = vt::read_file(err);
+  return result;
+}
+
+// Frames the demo's vertical-blank handler counted (big-endian word at $FF0000).
+int demo_frames(const std::string& ram_dump) {
+  std::string ram = vt::read_file(ram_dump);
+  if (ram.size() < 2) return -1;
+  return (unsigned char)ram[0] * 256 + (unsigned char)ram[1];
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Points of the Genesis dashboard in the 1100 x 880 window.
+const char* const kVolumeDown = "click:265,550";
+const char* const kScaleCombo = "click:324,332";
+const char* const kScale3x = "click:275,434";
+const char* const kP2SourceCombo = "click:920,324";
+const char* const kP2None = "click:843,374";
+const char* const kP2Keyboard = "click:843,400";
+
+class GameHost : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(xvfb_prefix().empty());
+    ASSERT_EQ(built_game().error, "");
+  }
+};
+
+// [1] Settings kept in settings.ini
+
+TEST_F(GameHost, ChangesAreKeptAndEveryOtherLineStaysAsItWas) {
+  vt::TempDir t;
+  GameDir g(t);
+  // The builder's lines, the player's own notes and the Genesis bindings of
+  // two players.
+  const std::string original =
+      "; my notes\n"
+      "[video]\n"
+      "window_scale = 2\n"
+      "widescreen = 0\n"
+      "brenmar_terrain_widescreen = 1\n"
+      "\n"
+      "[general]\n"
+      "skip_launcher = 0\n"
+      "\n"
+      "[input.p1]\n"
+      "key.Up = 82\n"
+      "pad.A = axis:1:-\n"
+      "  # spare line\n"
+      "\n"
+      "[input.p2]\n"
+      "key.Start = 229\n";
+  g.set_settings(original);
+
+  // Volume 100 % down twice, window scale 3x, player 2 on the keyboard.
+  vt::ChildResult first = play(g, {}, std::string("wait:3;shot:") + g.out + "/first.png;" + kVolumeDown + ";wait:2;" +
+                                          kVolumeDown + ";wait:2;" + kScaleCombo + ";wait:3;" + kScale3x + ";wait:3;" +
+                                          kP2SourceCombo + ";wait:3;" + kP2Keyboard + ";wait:3;quit");
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  std::string expected = original;
+  expected.replace(expected.find("window_scale = 2"), 16, "window_scale = 3");
+  expected += "\n[audio]\nvolume = 90\n\n[players]\np2_source = keyboard\n";
+  EXPECT_EQ(g.settings(), expected) << first.err;
+
+  // The next start begins from those values: one more step down gives 85,
+  // player 2 back to none is a change; the scale combo shows another value.
+  vt::ChildResult second = play(g, {}, std::string("wait:3;shot:") + g.out + "/second.png;" + kVolumeDown +
+                                           ";wait:2;" + kP2SourceCombo + ";wait:3;" + kP2None + ";wait:3;quit");
+  ASSERT_EQ(second.exit_code, 0) << second.err;
+  expected.replace(expected.find("volume = 90"), 11, "volume = 85");
+  expected.replace(expected.find("p2_source = keyboard"), 20, "p2_source = none");
+  EXPECT_EQ(g.settings(), expected) << second.err;
+
+  const Png a = load_png(g.out + "/first.png"), b = load_png(g.out + "/second.png");
+  ASSERT_TRUE(a.ok() && b.ok()) << second.err;
+  int changed = 0;
+  for (int y = 320; y < 345; ++y)
+    for (int x = 255; x < 360; ++x) changed += diff(a.at(x, y), b.at(x, y)) > 40;
+  EXPECT_GT(changed, 10) << "the window scale shown differs (2x, then 3x)";
+}
+
+TEST_F(GameHost, VideoDefaultsFillInAndBadValuesAreReported) {
+  vt::TempDir t;
+  GameDir g(t);
+  ASSERT_TRUE(vt::write_file(g.file("vorbel-video.ini"), "[video]\nwindow_scale = 3\nfilter = nearest\n"));
+  // settings.ini says 2: it wins over the defaults file.
+  g.set_settings("[video]\nwindow_scale = 2\n");
+  vt::ChildResult r = play(g, {}, "wait:3;shot:" + g.out + "/own.png;quit");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  // settings.ini says nothing valid about it: the defaults file's 3 shows.
+  g.set_settings("[video]\nwindow_scale = 9\n[players]\np1_pad = 12-button\n");
+  r = play(g, {}, "wait:3;shot:" + g.out + "/defaults.png;quit");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has(r.err, "[video] window_scale: '9' is not a value this game knows")) << r.err;
+  EXPECT_TRUE(has(r.err, "[players] p1_pad: '12-button'")) << r.err;
+  // Nothing was changed, so nothing was written.
+  EXPECT_EQ(g.settings(), "[video]\nwindow_scale = 9\n[players]\np1_pad = 12-button\n");
+
+  const Png a = load_png(g.out + "/own.png"), b = load_png(g.out + "/defaults.png");
+  ASSERT_TRUE(a.ok() && b.ok()) << r.err;
+  int changed = 0;
+  for (int y = 320; y < 345; ++y)
+    for (int x = 255; x < 360; ++x) changed += diff(a.at(x, y), b.at(x, y)) > 40;
+  EXPECT_GT(changed, 10) << "the window scale shown differs (2x, then 3x)";
+}
+
+// [2] The skip choice
+
+TEST_F(GameHost, SkipPlaysAtOnceAndTheLauncherOptionBringsTheWindowBack) {
+  vt::TempDir t;
+  GameDir g(t);
+  g.set_settings("[video]\nwindow_scale = 2\n[general]\nskip_launcher = 1\n");
+  const std::string dump = g.out + "/ram.bin";
+  vt::ChildResult skipped = play(g, {"--frames", "5", "--ram-dump", dump}, "quit");
+  EXPECT_EQ(skipped.exit_code, 0) << skipped.err;
+  EXPECT_FALSE(has(skipped.err, "[launcher] ")) << "no window: " << skipped.err;
+  EXPECT_TRUE(has(skipped.err, "--launcher")) << "says how to bring it back: " << skipped.err;
+  EXPECT_EQ(demo_frames(dump), 5);
+
+  fs::remove(dump);
+  vt::ChildResult opened = play(g, {"--launcher", "--frames", "5", "--ram-dump", dump}, "quit");
+  EXPECT_EQ(opened.exit_code, 0) << opened.err;
+  EXPECT_TRUE(has(opened.err, "[launcher] ")) << opened.err;
+  EXPECT_FALSE(fs::exists(dump)) << "the player quit";
+  EXPECT_EQ(g.settings(), "[video]\nwindow_scale = 2\n[general]\nskip_launcher = 1\n");
+
+  vt::ChildResult both = play(g, {"--launcher", "--no-launcher"}, "quit");
+  EXPECT_EQ(both.exit_code, 1);
+  EXPECT_TRUE(has(both.err, "cannot be given together")) << both.err;
+}
+
+// [3] Name, verdict and pad modes
+
+// Widest run of columns without ink in the title's band of the header, where
+// ink is a pixel far from the background at the band's right end.
+int widest_gap_in_title(const Png& png) {
+  const int y0 = 28, y1 = 50, x0 = 20, x1 = 400;
+  std::vector<bool> ink(x1, false);
+  for (int x = x0; x < x1; ++x)
+    for (int y = y0; y < y1; ++y) ink[x] = ink[x] || diff(png.at(x, y), png.at(x1 + 200, y)) > 60;
+  int first = x0, last = x1 - 1;
+  while (first < x1 && !ink[first]) ++first;
+  while (last > first && !ink[last]) --last;
+  int widest = 0, gap = 0;
+  for (int x = first; x <= last; ++x) {
+    gap = ink[x] ? 0 : gap + 1;
+    widest = std::max(widest, gap);
+  }
+  return widest;
+}
+
+TEST_F(GameHost, NamedByTheCatalogueAndTheRomIsRecognisedOnlyWhenUnchanged) {
+  vt::TempDir t;
+  GameDir g(t);
+  const LauncherTheme th = theme("genesis");
+  const Rgb good = rgb(th.good), warn = rgb(th.warn);
+
+  // The catalogue's dump (the cartridge fitted to its CRC-32): recognised,
+  // and so remembered in rom.cfg in the game's folder.
+  vt::ChildResult r = play(g, {}, "wait:3;shot:" + g.out + "/wide.png;size:800x880;wait:3;shot:" + g.out + "/good.png;quit");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const Png wide = load_png(g.out + "/wide.png"), ok = load_png(g.out + "/good.png");
+  ASSERT_TRUE(wide.ok() && ok.ok()) << r.err;
+  // "Brenmar Ostel", two words, not the folder name "BrenmarOstel".
+  EXPECT_GE(widest_gap_in_title(wide), 9);
+  EXPECT_GT(count_near(ok, 395, 420, good, 30), 60);
+  EXPECT_LT(count_near(ok, 395, 420, warn, 30), 10);
+  EXPECT_TRUE(fs::exists(g.file("rom.cfg")));
+
+  // One byte changed: not recognised, not remembered.
+  GameDir changed(t, "b");
+  std::string bytes = vt::read_file(built_game().rom);
+  bytes[0x1000] = static_cast<char>(bytes[0x1000] ^ 0x01);
+  ASSERT_TRUE(vt::write_file(changed.start + "/changed.bin", bytes));
+  r = play(changed, {"changed.bin"}, "size:800x880;wait:3;shot:" + changed.out + "/bad.png;quit");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const Png bad = load_png(changed.out + "/bad.png");
+  ASSERT_TRUE(bad.ok()) << r.err;
+  EXPECT_GT(count_near(bad, 395, 420, warn, 30), 60);
+  EXPECT_LT(count_near(bad, 395, 420, good, 30), 10);
+  EXPECT_FALSE(fs::exists(changed.file("rom.cfg")));
+}
+
+TEST_F(GameHost, SixButtonPadShowsAThirdRowOfBindings) {
+  // The controller page of player 1 with the three-button pad, then with
+  // the six-button pad chosen in settings.ini.
+  vt::TempDir t;
+  GameDir g(t);
+  std::vector<Png> shots;
+  for (const char* pad : {"3-button", "6-button"}) {
+    g.set_settings(std::string("[players]\np1_pad = ") + pad + "\n");
+    const std::string shot = g.out + "/" + pad + ".png";
+    vt::ChildResult r = play(g, {}, "view:controller;player:0;wait:3;shot:" + shot + ";quit");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    shots.push_back(load_png(shot));
+    ASSERT_TRUE(shots.back().ok()) << r.err;
+  }
+  // Rows of buttons at y 342 and 380 in both; the third row (X, Y, Z, Mode)
+  // at y 418 only with six buttons.
+  auto band_differs = [&](int y) {
+    int n = 0;
+    for (int dy = -12; dy <= 12; ++dy)
+      for (int x = 40; x < 1060; ++x) n += diff(shots[0].at(x, y + dy), shots[1].at(x, y + dy)) > 30;
+    return n;
+  };
+  EXPECT_LT(band_differs(342), 20);
+  EXPECT_GT(band_differs(418), 1500);
+}
+
+// [4] Its own folder
+
+TEST_F(GameHost, StartedFromAnotherFolderWritesOnlyWhatItWasAskedToThere) {
+  vt::TempDir t;
+  GameDir g(t);
+  // PLAY at the right end of the footer; the dump path is the start folder's.
+  vt::ChildResult r = play(g, {"--frames", "5", "--ram-dump", "ram.bin"}, "wait:3;click:970,817;wait:10");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(demo_frames(g.start + "/ram.bin"), 5) << r.err;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(g.start)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"ram.bin"});
+  // The launcher's own files went to the game's folder.
+  EXPECT_TRUE(fs::exists(g.file("launcher-window.ini")));
+  EXPECT_TRUE(fs::exists(g.file("rom.cfg")));
+  EXPECT_FALSE(fs::exists(g.file("config.ini")));
+  EXPECT_FALSE(fs::exists(g.file("keybinds.ini")));
+}
+
+// [5] Play at the console's rate
+
+TEST_F(GameHost, WithoutAFrameCountPlaysAtSixtyFramesASecondUntilStopped) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    vt::TempDir t;
+    GameDir g(t);
+    vt::ChildResult r = play_then_signal(g, {"--ram-dump", "ram.bin"}, sig, 1000);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    // About one second at 60 frames a second; a wide band for a busy machine.
+    const int frames = demo_frames(g.start + "/ram.bin");
+    EXPECT_GE(frames, 20) << r.err;
+    EXPECT_LE(frames, 200) << r.err;
+    // One line on standard output says what runs and how to stop it.
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_TRUE(has(r.out, "Brenmar Ostel is running at 60 frames a second")) << r.out;
+    EXPECT_TRUE(has(r.out, "Ctrl+C")) << r.out;
+  }
+}
+
+}  // namespace
