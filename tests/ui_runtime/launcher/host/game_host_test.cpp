@@ -339,15 +339,20 @@ TEST_F(GameHost, SixButtonPadShowsAThirdRowOfBindings) {
     ASSERT_TRUE(shots.back().ok()) << r.err;
   }
   // Rows of buttons at y 342 and 380 in both; the third row (X, Y, Z, Mode)
-  // at y 418 only with six buttons.
-  auto band_differs = [&](int y) {
+  // at y 418 only with six buttons. Each of its four cells (label and key
+  // box) is drawn in its own quarter of the table, where the three-button
+  // page shows at most the buttons below the table.
+  auto band_differs = [&](int y, int x0, int x1) {
     int n = 0;
     for (int dy = -12; dy <= 12; ++dy)
-      for (int x = 40; x < 1060; ++x) n += diff(shots[0].at(x, y + dy), shots[1].at(x, y + dy)) > 30;
+      for (int x = x0; x < x1; ++x) n += diff(shots[0].at(x, y + dy), shots[1].at(x, y + dy)) > 30;
     return n;
   };
-  EXPECT_LT(band_differs(342), 20);
-  EXPECT_GT(band_differs(418), 1500);
+  EXPECT_LT(band_differs(342, 40, 1060), 20);
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const int x0 = 40 + quarter * 254;
+    EXPECT_GT(band_differs(418, x0, x0 + 254), 80) << "quarter " << quarter;
+  }
 }
 
 // [4] Its own folder
