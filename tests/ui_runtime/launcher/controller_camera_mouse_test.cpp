@@ -176,6 +176,35 @@ TEST_F(DeviceTest, BackspaceUnbindsARepeatedOneBindsItAndEscapeKeepsTheKey) {
   EXPECT_NE(keybinds().find("look_up = Keypad 8"), std::string::npos) << keybinds();
 }
 
+TEST_F(DeviceTest, AShortcutArmedAfterACameraRowTakesTheNextKey) {
+  // A game with assist shortcuts and a mod with camera controls: both
+  // tables are on the first player's page.
+  static const char* const kNames[] = {"Rewind"};
+  init("SUPER NINTENDO", [](LauncherHostConfig& h) {
+    h.assist_binds_offered = 1;
+    h.assist_bind_names = kNames;
+    h.assist_bind_count = 1;
+  });
+  m()->mods = &provider_;
+  page();
+  ASSERT_TRUE(drawn("cfg_camera"));
+  ASSERT_TRUE(drawn("cfg_assist_binds"));
+  press(rec_.id_of(std::string(m()->camera_text[0]) + "###cam"));
+  ASSERT_TRUE(m()->camera_capture_active);
+  // The shortcut table comes last on the page: its key button is the last
+  // "key" button (the player's table above has its own).
+  ImGuiID shortcut = 0;
+  for (int n = 0; rec_.id_of("###key", n) != 0; ++n) shortcut = rec_.id_of("###key", n);
+  ASSERT_NE(shortcut, 0u);
+  press(shortcut);
+  EXPECT_FALSE(m()->camera_capture_active) << "one capture listens at a time";
+  ASSERT_TRUE(m()->capture_active && m()->capture_assist);
+  route(key(SDL_SCANCODE_K, SDLK_k));
+  EXPECT_EQ(m()->settings.assist_keys[0], SDL_SCANCODE_K);
+  EXPECT_FALSE(m()->capture_active);
+  EXPECT_FALSE(capture_any_armed(m()));
+}
+
 // [2] Mouse
 
 TEST_F(DeviceTest, MouseSensitivityInvertBoxesAndButtonCombos) {
