@@ -176,7 +176,7 @@ TEST_F(AssistTest, ResetRestoresBothTablesFromTheGamesDefaults) {
 
 TEST_F(AssistTest, AShortcutKeyIsCapturedFromThePage) {
   game(nullptr, 2, 8, true);
-  const ImGuiID key1 = rec_.id_of("F7###key");
+  const ImGuiID key1 = rec_.id_of("###key", 1);
   ASSERT_NE(key1, 0u) << text_;
   EXPECT_FALSE(shows("Listening..."));
   press(key1);
@@ -202,7 +202,13 @@ TEST_F(AssistTest, AShortcutKeyIsCapturedFromThePage) {
   frame();
   EXPECT_TRUE(shows("K")) << text_;
   EXPECT_FALSE(shows("Listening..."));
-  EXPECT_NE(rec_.id_of("K###key"), 0u);
+}
+
+TEST_F(AssistTest, AKeyNameWithAHashIsShownWhole) {
+  game(nullptr, 2, 8, true);
+  m()->settings.assist_keys[0] = SDL_SCANCODE_KP_HASH;
+  frame();
+  EXPECT_TRUE(shows("Keypad #")) << text_;
 }
 
 }  // namespace

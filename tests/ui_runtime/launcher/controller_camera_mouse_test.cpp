@@ -75,10 +75,8 @@ class DeviceTest : public ControllerTest {
     return n;
   }
   std::string keybinds() const { return vt::read_file(keybinds_); }
-  // The camera row's key button, found by the key text it shows.
-  ImGuiID camera_row(int j) const {
-    return rec_.id_of(std::string(model_->camera_text[j]) + "###cam");
-  }
+  // The camera row's key button (the rows' buttons come in row order).
+  ImGuiID camera_row(int j) const { return rec_.id_of("###cam", j); }
   // The value of a slider at its far right and far left ends.
   template <typename Read>
   void slide_ends(ImGuiID slider, Read read, float high, float low) {
@@ -121,7 +119,7 @@ TEST_F(DeviceTest, ACameraRowCapturesTheNextKeyAndStoresIt) {
   EXPECT_FALSE(m()->camera_capture_active);
   EXPECT_STREQ(m()->camera_text[2], "J");
   EXPECT_NE(keybinds().find("look_left = J"), std::string::npos) << keybinds();
-  EXPECT_NE(rec_.id_of("J###cam"), 0u) << "the row shows its new key";
+  EXPECT_TRUE(shows("J")) << "the row shows its new key: " << text_;
   EXPECT_FALSE(shows("[ press a key... ]"));
   EXPECT_FALSE(shows("Listening..."));
   EXPECT_STREQ(m()->camera_text[3], "Keypad 6") << "the other rows keep their keys";
@@ -176,6 +174,24 @@ TEST_F(DeviceTest, BackspaceUnbindsARepeatedOneBindsItAndEscapeKeepsTheKey) {
   EXPECT_NE(keybinds().find("look_up = Keypad 8"), std::string::npos) << keybinds();
 }
 
+TEST_F(DeviceTest, AKeyNameWithAHashIsShownWhole) {
+  init("NINTENDO ENTERTAINMENT SYSTEM");
+  m()->mods = &provider_;
+  page();
+  press(camera_row(0));
+  route(key(SDL_SCANCODE_KP_HASH, SDLK_KP_HASH));
+  ASSERT_STREQ(m()->camera_text[0], "Keypad #");
+  frame();
+  EXPECT_TRUE(shows("Keypad #")) << text_;
+  // The row is still the same button.
+  press(camera_row(0));
+  EXPECT_TRUE(m()->camera_capture_active);
+  EXPECT_EQ(m()->camera_capture_index, 0);
+  // The next run reads it back from the binding file.
+  init("NINTENDO ENTERTAINMENT SYSTEM");
+  EXPECT_STREQ(m()->camera_text[0], "Keypad #") << keybinds();
+}
+
 TEST_F(DeviceTest, AShortcutArmedAfterACameraRowTakesTheNextKey) {
   // A game with assist shortcuts and a mod with camera controls: both
   // tables are on the first player's page.
@@ -189,7 +205,7 @@ TEST_F(DeviceTest, AShortcutArmedAfterACameraRowTakesTheNextKey) {
   page();
   ASSERT_TRUE(drawn("cfg_camera"));
   ASSERT_TRUE(drawn("cfg_assist_binds"));
-  press(rec_.id_of(std::string(m()->camera_text[0]) + "###cam"));
+  press(camera_row(0));
   ASSERT_TRUE(m()->camera_capture_active);
   // The shortcut table comes last on the page: its key button is the last
   // "key" button (the player's table above has its own).
