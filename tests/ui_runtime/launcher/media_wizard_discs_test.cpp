@@ -335,6 +335,50 @@ TEST_F(WizardMediaTest, UseOpenBiosClearsAChosenBios) {
   EXPECT_TRUE(item("Use OpenBIOS##setup")->disabled);
 }
 
+// A game's BIOS check: no file, or files named bad*.bin, are refused with
+// a reason.
+int verify_bios(const char* path, BiosVerifyResult* out) {
+  const char* name = strrchr(path, '/');
+  name = name ? name + 1 : path;
+  if (!name[0]) {
+    snprintf(out->message, sizeof out->message, "%s", "No BIOS selected.");
+    return 1;
+  }
+  if (strncmp(name, "bad", 3) == 0) {
+    snprintf(out->message, sizeof out->message, "%s", "Wrong size: 12 KB, need 16 KB.");
+    return 1;
+  }
+  out->ok = 1;
+  snprintf(out->message, sizeof out->message, "%s", "BIOS verified.");
+  return 1;
+}
+
+TEST_F(WizardMediaTest, ARefusedBiosKeepsThePathAndSaysWhy) {
+  game("GAME BOY ADVANCE", [](LauncherHostConfig& h) {
+    h.bios_offered = 1;
+    h.bios_verify = verify_bios;
+  });
+  ASSERT_TRUE(press("Browse BIOS##setup"));
+  const std::string bad = touch("bad_bios.bin");
+  builtin_picker_finish(bad.c_str());
+  away();
+  EXPECT_STREQ(model_->settings.bios_path, "");
+  EXPECT_FALSE(model_->bios_ok);
+  EXPECT_TRUE(shows("Wrong size: 12 KB, need 16 KB.")) << text_;
+  EXPECT_FALSE(shows("bad_bios.bin"));
+  EXPECT_FALSE(shows("OK ")) << text_;
+
+  ASSERT_TRUE(press("Browse BIOS##setup"));
+  const std::string good = touch("gba_bios.bin");
+  builtin_picker_finish(good.c_str());
+  away();
+  EXPECT_STREQ(model_->settings.bios_path, good.c_str());
+  EXPECT_TRUE(model_->bios_ok);
+  EXPECT_TRUE(shows("OK ")) << text_;
+  EXPECT_TRUE(shows("gba_bios.bin"));
+  EXPECT_FALSE(shows("Wrong size"));
+}
+
 // [3] Track-image warning
 
 TEST_F(WizardMediaTest, TrackImageWarningNamesTheExtensionAsTyped) {
