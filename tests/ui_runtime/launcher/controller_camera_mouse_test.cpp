@@ -196,7 +196,7 @@ TEST_F(DeviceTest, AShortcutArmedAfterACameraRowTakesTheNextKey) {
   // A game with assist shortcuts and a mod with camera controls: both
   // tables are on the first player's page.
   static const char* const kNames[] = {"Rewind"};
-  init("SUPER NINTENDO", [](LauncherHostConfig& h) {
+  init("NINTENDO ENTERTAINMENT SYSTEM", [](LauncherHostConfig& h) {
     h.assist_binds_offered = 1;
     h.assist_bind_names = kNames;
     h.assist_bind_count = 1;
