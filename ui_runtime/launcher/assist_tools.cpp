@@ -80,29 +80,30 @@ void shortcut_table(LauncherModel* m, const LauncherTheme& th) {
       ImGui::TextUnformatted(label ? label : "");
       ImGui::TableNextColumn();
       const bool armed = m->capture_active && m->capture_assist && m->capture_index == i;
+      // Key names are shown whole ("Keypad #" is not cut at "##").
       char text[128];
       if (armed && !m->capture_pad) {
-        snprintf(text, sizeof text, "%s###key", T("[ press a key... ]"));
+        snprintf(text, sizeof text, "%s", T("[ press a key... ]"));
       } else {
         const int code = m->settings.assist_keys[i];
         const char* name = code > 0 ? SDL_GetScancodeName(static_cast<SDL_Scancode>(code)) : "";
-        snprintf(text, sizeof text, "%s###key", name && name[0] ? name : T("(unbound)"));
+        snprintf(text, sizeof text, "%s", name && name[0] ? name : T("(unbound)"));
       }
-      if (ImGui::Button(text, ImVec2(170.0f, 0.0f))) launcher_model_begin_assist_capture(m, i, 0);
+      if (bind_button("key", text, 170.0f, false, th)) launcher_model_begin_assist_capture(m, i, 0);
       if (pad_col) {
         ImGui::TableNextColumn();
         if (armed && m->capture_pad) {
-          snprintf(text, sizeof text, "%s###pad", T("[ press a button... ]"));
+          snprintf(text, sizeof text, "%s", T("[ press a button... ]"));
         } else {
           const int code = m->settings.assist_pads[i];
           char pad[96];
           settings_pad_label(code, pad, sizeof pad);
           if (is_psx(m) && code >= 1 && code <= 999)
-            snprintf(text, sizeof text, "select + %s###pad", pad);
+            snprintf(text, sizeof text, "select + %s", pad);
           else
-            snprintf(text, sizeof text, "%s###pad", pad);
+            snprintf(text, sizeof text, "%s", pad);
         }
-        if (ImGui::Button(text, ImVec2(170.0f, 0.0f))) launcher_model_begin_assist_capture(m, i, 1);
+        if (bind_button("pad", text, 170.0f, false, th)) launcher_model_begin_assist_capture(m, i, 1);
       }
       ImGui::PopID();
     }

@@ -44,10 +44,10 @@ bool armed_pad(const LauncherModel* m, int b) {
   return m->capture_active && !m->capture_assist && m->capture_pad && m->capture_index == b;
 }
 
-// A binding button whose text is shown as it is (never parsed for "##");
-// `armed` draws it with the accent colour.
+}  // namespace
+
 bool bind_button(const char* id, const char* text, float width, bool armed, const LauncherTheme& th,
-                 const LauncherColor* text_colour = nullptr) {
+                 const LauncherColor* text_colour) {
   char label[128];
   char shown[96];
   launcher_copy_utf8(shown, sizeof shown, text);
@@ -67,6 +67,8 @@ bool bind_button(const char* id, const char* text, float width, bool armed, cons
   if (armed) ImGui::PopStyleColor();
   return pressed;
 }
+
+namespace {
 
 // Name in the dimmed colour, then the cursor at the label column's end.
 void cell_name(const char* name, float g, const LauncherTheme& th) {

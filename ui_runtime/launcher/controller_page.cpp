@@ -386,17 +386,11 @@ void camera_section(LauncherModel* m, const LauncherTheme& th) {
       ImGui::TextUnformatted(T(kActionLabels[j]));
       ImGui::TableNextColumn();
       const bool armed = m->camera_capture_active && m->camera_capture_index == j;
-      char text[64];
-      if (armed) {
-        snprintf(text, sizeof text, "%s###cam", T("[ press a key... ]"));
-        ImGui::PushStyleColor(ImGuiCol_Button, th_vec(th.accent));
-      } else {
-        char key[32];
-        launcher_copy_utf8(key, sizeof key, m->camera_text[j]);
-        snprintf(text, sizeof text, "%s###cam", key);
-      }
-      if (ImGui::Button(text, ImVec2(-FLT_MIN, 0.0f))) launcher_model_begin_camera_capture(m, j);
-      if (armed) ImGui::PopStyleColor();
+      // Key names are shown whole ("Keypad #" is not cut at "##").
+      char key[32];
+      launcher_copy_utf8(key, sizeof key, armed ? T("[ press a key... ]") : m->camera_text[j]);
+      if (bind_button("cam", key, ImGui::GetContentRegionAvail().x, armed, th))
+        launcher_model_begin_camera_capture(m, j);
       ImGui::TableNextColumn();
       dim_text(th, T(kPadDefaults[j]));
       ImGui::PopID();

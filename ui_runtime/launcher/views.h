@@ -88,6 +88,12 @@ void align_right(float w);
 /// when given): never parsed for "##" or "%", and still part of a logged or
 /// copied page.
 void draw_raw_text(ImVec2 pos, const char* text, const ImVec4* clip = nullptr);
+/// A button of the given width (its height the frame height) whose text is
+/// drawn as it is, centred: a key name such as "Keypad #" is never cut at
+/// "##". Its id is `id` alone, whatever the text; `armed` draws it in the
+/// accent colour, `text_colour` (when given) colours the text.
+bool bind_button(const char* id, const char* text, float width, bool armed,
+                 const LauncherTheme& theme, const LauncherColor* text_colour = nullptr);
 
 // [SECTION] Window frame, dashboard and footer
 

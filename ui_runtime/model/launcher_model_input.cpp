@@ -248,6 +248,7 @@ void launcher_model_begin_assist_capture(LauncherModel* m, int index, int pad) {
   m->capture_active = 1;
   m->capture_assist = 1;
   m->hotkey_capture_active = 0;
+  m->camera_capture_active = 0;
   m->capture_pad = pad ? 1 : 0;
   m->capture_index = index;
   m->capture_slot = 0;
