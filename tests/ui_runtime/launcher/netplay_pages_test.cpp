@@ -6,9 +6,7 @@
 
 #include <climits>
 #include <cstring>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "fake_mods.h"
@@ -20,108 +18,31 @@
 #include "netplay_test_support.h"
 #include "overlay/launcher_theme.h"
 #include "recomp_moderation.h"
-#include "tempdir.h"
 
 namespace {
-
-// Every window's End ends ImGui's log and hands it to the clipboard: the
-// clipboard of these tests collects it, so that text in popups counts too.
-std::string g_shown;
-void collect_log(void*, const char* text) { g_shown += text; }
 
 using fake_np::FakeNetplay;
 using fake_np::Scenario;
 
-struct NetplayPages : ::testing::Test {
-  ImGuiContext* ctx = nullptr;
-  LauncherTheme theme{};
-  std::unique_ptr<FakeNetplay> game = std::make_unique<FakeNetplay>(Scenario::kOnline);
-  LauncherHostConfig host{};
-  std::unique_ptr<LauncherModel> model = std::make_unique<LauncherModel>();
-  LauncherModel* m = model.get();
-  vt::TempDir dir;
-  std::filesystem::path old_cwd;
-  std::string text;  // what the last frame showed
-  np_test::ItemLog hooks;  // the widgets of the last frame
-
-  void SetUp() override {
-    old_cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    recomp_moderation_load(dir.path().c_str());
-    new_context();
-    launcher_theme_by_name(&theme, "psx");
-    g_th = &theme;
-    use(Scenario::kOnline);
-  }
-  void TearDown() override {
-    g_th = nullptr;
-    np_test::ItemLog::remove(ctx);
-    ImGui::DestroyContext(ctx);
-    std::filesystem::current_path(old_cwd);
-  }
-  void new_context() {
-    if (ctx) ImGui::DestroyContext(ctx);
-    ctx = imgui_test::create_context(ImVec2(1280, 720));
-    ImGui::GetIO().SetClipboardTextFn = collect_log;
-    hooks.install(ctx);
-  }
-  // Starts logging again after a popup's End ended it.
-  static void arm() {
-    if (!ImGui::GetCurrentContext()->LogEnabled) ImGui::LogToClipboard();
-  }
-  // A fresh model over a fresh fake game of the scenario.
-  void use(Scenario s, const char* console = "PLAYSTATION") {
-    game = std::make_unique<FakeNetplay>(s);
-    host = LauncherHostConfig{};
-    host.system_display_name = console;
-    host.netplay_offered = 1;
-    host.netplay = &game->table;
-    memset(m, 0, sizeof *m);
-    launcher_model_init(m, nullptr, &host, nullptr);
-    m->netplay_mode = 2;
-  }
-  // One frame: draw inside a window of the given content width, the shown
-  // text captured.
-  void frame(const std::function<void()>& draw, float width = 1200.0f) {
-    hooks.items.clear();
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(width, 700.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::Begin("##launcher", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::PopStyleVar(2);
-    g_shown.clear();
-    ImGui::LogToClipboard();
-    draw();
-    ImGui::LogFinish();
-    text = g_shown;
-    ImGui::End();
-    imgui_test::expect_stacks_balanced();
-    EXPECT_EQ(ImGui::GetCurrentContext()->BeginPopupStack.Size, 0);
-    ImGui::Render();
-  }
-  void frames(const std::function<void()>& draw, int n = 3, float width = 1200.0f) {
-    for (int i = 0; i < n; ++i) frame(draw, width);
-  }
-  bool shows(const std::string& s) const { return text.find(s) != std::string::npos; }
+// The shared net-play fixture, with what to draw given to every frame and
+// its own mouse steps: two frames after a hover, two after a click.
+struct NetplayPages : np_test::NetplayUi {
   // Puts the mouse on the nth widget labelled label, two frames; false when
   // it is not there.
-  bool hover(const std::string& label, const std::function<void()>& draw, int nth = 0) {
+  bool hover(const std::string& label, const std::function<void()>& drawn, int nth = 0) {
     const np_test::Item* it = hooks.find(label, nth);
     if (!it) return false;
     ImGui::GetIO().AddMousePosEvent(it->rect.GetCenter().x, it->rect.GetCenter().y);
-    frames(draw, 2);
+    frames(drawn, 2);
     return true;
   }
   // Clicks it with the mouse.
-  bool click(const std::string& label, const std::function<void()>& draw, int nth = 0) {
-    if (!hover(label, draw, nth)) return false;
+  bool click(const std::string& label, const std::function<void()>& drawn, int nth = 0) {
+    if (!hover(label, drawn, nth)) return false;
     ImGui::GetIO().AddMouseButtonEvent(0, true);
-    frame(draw);
+    frame(drawn);
     ImGui::GetIO().AddMouseButtonEvent(0, false);
-    frames(draw, 2);
+    frames(drawn, 2);
     return true;
   }
 

@@ -121,9 +121,7 @@ class NetplayUi : public ::testing::Test {
     old_cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     recomp_moderation_load(dir.path().c_str());
-    ctx = imgui_test::create_context(ImVec2(1280, 720));
-    ImGui::GetIO().SetClipboardTextFn = collect_log;
-    hooks.install(ctx);
+    new_context();
     launcher_theme_by_name(&theme, "psx");
     g_th = &theme;
     use(Scenario::kOnline);
@@ -133,6 +131,14 @@ class NetplayUi : public ::testing::Test {
     ItemLog::remove(ctx);
     ImGui::DestroyContext(ctx);
     std::filesystem::current_path(old_cwd);
+  }
+  // A fresh Dear ImGui context (the old one dropped, with what it kept
+  // between frames), its log collected and its widgets recorded.
+  void new_context() {
+    if (ctx) ImGui::DestroyContext(ctx);
+    ctx = imgui_test::create_context(ImVec2(1280, 720));
+    ImGui::GetIO().SetClipboardTextFn = collect_log;
+    hooks.install(ctx);
   }
   // A fresh model over a fresh fake game of the scenario, online mode.
   void use(Scenario s, const char* console = "PLAYSTATION") {
@@ -159,7 +165,9 @@ class NetplayUi : public ::testing::Test {
   }
   // One frame of draw inside the launcher window of the given width; the
   // shown text captured, the stacks checked.
-  void frame(float width = 1200.0f) {
+  void frame(float width = 1200.0f) { frame(draw, width); }
+  // The same with what to draw given for this frame only.
+  void frame(const std::function<void()>& drawn, float width = 1200.0f) {
     hooks.items.clear();
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -171,7 +179,7 @@ class NetplayUi : public ::testing::Test {
     ImGui::PopStyleVar(2);
     shown_log().clear();
     ImGui::LogToClipboard();
-    if (draw) draw();
+    if (drawn) drawn();
     ImGui::LogFinish();
     text = shown_log();
     ImGui::End();
@@ -181,6 +189,9 @@ class NetplayUi : public ::testing::Test {
   }
   void frames(int n = 3, float width = 1200.0f) {
     for (int i = 0; i < n; ++i) frame(width);
+  }
+  void frames(const std::function<void()>& drawn, int n = 3, float width = 1200.0f) {
+    for (int i = 0; i < n; ++i) frame(drawn, width);
   }
   bool shows(const std::string& s) const { return text.find(s) != std::string::npos; }
   // A tooltip ends the frame's log (its window's End ends logging): the
