@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "launcher/file_browser.h"
 #include "launcher/views.h"
 #include "overlay/launcher_theme.h"
+#include "tempdir.h"
 
 namespace media_test {
 
@@ -205,6 +207,26 @@ class MediaTest : public ::testing::Test {
   RuiItemRecorder recorder_{};
   std::vector<Item> items_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
+};
+
+// A media test whose current folder and program folder are both the test's
+// own folder, where the model remembers the media chosen.
+class MediaFolderTest : public MediaTest {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    lm_set_exe_dir_override(dir_.path().c_str());
+  }
+  void TearDown() override {
+    MediaTest::TearDown();
+    lm_set_exe_dir_override(nullptr);
+    std::filesystem::current_path(old_dir_);
+  }
+
+  vt::TempDir dir_;
+  std::filesystem::path old_dir_;
 };
 
 }  // namespace media_test

@@ -16,24 +16,12 @@
 
 namespace {
 
-using media_test::MediaTest;
+using media_test::MediaFolderTest;
 
-class WizardMediaTest : public MediaTest {
+// Media chosen by the model is remembered beside the program and in the
+// current folder: both are the test's own folder.
+class WizardMediaTest : public MediaFolderTest {
  protected:
-  void SetUp() override {
-    MediaTest::SetUp();
-    // Media chosen by the model is remembered beside the program and in the
-    // current folder: both are the test's own folder.
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    lm_set_exe_dir_override(dir_.path().c_str());
-  }
-  void TearDown() override {
-    MediaTest::TearDown();
-    lm_set_exe_dir_override(nullptr);
-    std::filesystem::current_path(old_dir_);
-  }
-
   // A game whose setup wizard is open; edit sets the rest of the host record.
   template <typename Edit>
   void game(const char* console, Edit edit) {
@@ -109,8 +97,6 @@ class WizardMediaTest : public MediaTest {
     return path;
   }
 
-  vt::TempDir dir_;
-  std::filesystem::path old_dir_;
   std::string text_;
 };
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-using media_test::MediaTest;
+using media_test::MediaFolderTest;
 
 // A game's job callback that reports half-way, then waits until the test
 // releases it; it answers with the output path or the error it was given.
@@ -65,15 +65,12 @@ int fake_rebuild(const char* in, char* out, size_t out_size, char* err, size_t e
   return g_rebuild->run(in, out, out_size, err, err_size, progress, job);
 }
 
-class WizardTest : public MediaTest {
+// Starting a job stores the chosen media in the current folder and beside
+// the program: both are the test's own folder here.
+class WizardTest : public MediaFolderTest {
  protected:
   void SetUp() override {
-    MediaTest::SetUp();
-    // Starting a job stores the chosen media in the current folder and beside
-    // the program: both are the test's own folder here.
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    lm_set_exe_dir_override(dir_.path().c_str());
+    MediaFolderTest::SetUp();
     g_prepare = &prepare_;
     g_rebuild = &rebuild_;
     rom_ = dir_.file("game.cue");
@@ -85,9 +82,7 @@ class WizardTest : public MediaTest {
     // Let the job thread end before the next test starts one.
     for (int i = 0; i < 400 && lm_job_worker_busy(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    MediaTest::TearDown();
-    lm_set_exe_dir_override(nullptr);
-    std::filesystem::current_path(old_dir_);
+    MediaFolderTest::TearDown();
   }
 
   // A PlayStation game that generates its sources from the user's disc,
@@ -118,8 +113,6 @@ class WizardTest : public MediaTest {
     return done();
   }
 
-  vt::TempDir dir_;
-  std::filesystem::path old_dir_;
   std::string rom_;
   Latch prepare_, rebuild_;
 };
