@@ -17,17 +17,6 @@ using namespace controller_test;
 
 namespace {
 
-struct Features {
-  std::vector<RecompLauncherCModFeature> list;
-};
-int feature_count(void* u) { return static_cast<int>(static_cast<Features*>(u)->list.size()); }
-int feature_at(void* u, unsigned i, RecompLauncherCModFeature* out) {
-  auto* f = static_cast<Features*>(u);
-  if (i >= f->list.size()) return 0;
-  *out = f->list[i];
-  return 1;
-}
-
 SDL_Event key(SDL_Scancode sc, SDL_Keycode sym, bool repeat = false) {
   SDL_Event e = {};
   e.type = SDL_KEYDOWN;

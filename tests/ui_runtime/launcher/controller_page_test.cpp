@@ -21,16 +21,6 @@ class PageTest : public ControllerTest {
 
 // [1] Sections
 
-struct FakeFeatures {
-  std::vector<RecompLauncherCModFeature> list;
-};
-int feature_count(void* u) { return static_cast<int>(static_cast<FakeFeatures*>(u)->list.size()); }
-int feature_at(void* u, unsigned i, RecompLauncherCModFeature* out) {
-  auto* f = static_cast<FakeFeatures*>(u);
-  if (i >= f->list.size()) return 0;
-  *out = f->list[i];
-  return 1;
-}
 RecompLauncherCModFeature feature(int enabled, int camera) {
   RecompLauncherCModFeature f;
   memset(&f, 0, sizeof f);
@@ -49,8 +39,8 @@ TEST_F(PageTest, SectionsFollowTheirConditions) {
     std::function<void(LauncherModel*)> after;
     std::vector<std::string> shown, hidden;
   };
-  FakeFeatures camera_on{{feature(0, 1), feature(1, 0), feature(1, 1)}};
-  FakeFeatures camera_off{{feature(0, 1), feature(1, 0)}};
+  Features camera_on{{feature(0, 1), feature(1, 0), feature(1, 1)}};
+  Features camera_off{{feature(0, 1), feature(1, 0)}};
   RecompLauncherCModProvider provider_on, provider_off, provider_bare;
   memset(&provider_on, 0, sizeof provider_on);
   provider_on.user = &camera_on;

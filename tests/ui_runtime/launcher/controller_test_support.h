@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "imgui.h"
 #include "imgui_internal.h"
@@ -44,6 +45,19 @@ inline LauncherGamepadInfo pad(int instance, const char* name, const char* guid)
   snprintf(p.name, sizeof p.name, "%s", name);
   snprintf(p.guid, sizeof p.guid, "%s", guid);
   return p;
+}
+
+// A mod provider's feature list, held by the test as the provider's user:
+// feature_count and feature_at are the provider's two reading slots.
+struct Features {
+  std::vector<RecompLauncherCModFeature> list;
+};
+inline int feature_count(void* u) { return static_cast<int>(static_cast<Features*>(u)->list.size()); }
+inline int feature_at(void* u, unsigned i, RecompLauncherCModFeature* out) {
+  auto* f = static_cast<Features*>(u);
+  if (i >= f->list.size()) return 0;
+  *out = f->list[i];
+  return 1;
 }
 
 class ControllerTest : public ::testing::Test {
