@@ -307,7 +307,7 @@ int handoff_steps(const Handoff& h, char* msg, NetplayLaunchRecord* rec) {
   char err[kMessageSize];
   memset(err, 0, sizeof err);
   int refused = np->accept_launch_record(np->user_data, text.get(), err, sizeof err);
-  launcher_end_field(err);  // the game may fill the buffer to the brim
+  err[sizeof err - 1] = 0;  // the game may fill the buffer to the brim
   if (refused != 0) {
     launcher_copy_utf8(msg, kMessageSize, err[0] ? err : "the game refused the launch record");
     return 0;
