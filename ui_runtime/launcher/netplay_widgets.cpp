@@ -56,8 +56,8 @@ std::string display_line(const char* text, size_t field_size) {
   return shown;
 }
 
-// text cut between whole characters, with "..." after it, so that it is
-// at most max_w wide (the whole text when it fits).
+// The text cut between whole characters, with "..." after it, so that it
+// is at most max_w wide (the whole text when it fits).
 std::string fit_width(const std::string& text, float max_w) {
   if (ImGui::CalcTextSize(text.c_str(), text.c_str() + text.size()).x <= max_w) return text;
   const float room = max_w - ImGui::CalcTextSize("...").x;

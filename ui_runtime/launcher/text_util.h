@@ -1,6 +1,7 @@
 // Cutting text into the launcher's fixed buffers. Every cut ends between two
 // whole UTF-8 characters, and a text that came from the game or the disk is
 // never read past the buffer's size, so an unterminated field is safe too.
+// Also the one cap every count from a game table goes through.
 #pragma once
 
 #include <stddef.h>
