@@ -402,7 +402,7 @@ void draw_host_mods(LauncherModel* m, const LauncherTheme& th, const NpTable* t,
     }
     if (f.enabled && f.option_count > 0 && mods->feature_option_at) {
       ImGui::Indent();
-      const int options = std::min<int>(f.option_count, kModMaxListed);
+      const int options = mod_bounded_count(f.option_count, "options");
       for (int o = 0; o < options; ++o) {
         RecompLauncherCModOption opt;
         if (!mod_feature_option_fetch(mods, f, o, &opt)) continue;
