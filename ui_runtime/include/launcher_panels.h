@@ -20,6 +20,7 @@ extern "C" {
 #endif
 
 struct LauncherTheme;
+struct LauncherPlatform;
 
 /* [SECTION] Panel record */
 
@@ -44,6 +45,12 @@ RUI_API const LauncherPanel* launcher_panel_find(const char* id);
 RUI_API bool launcher_panel_available(const LauncherPanel* panel, const LauncherModel* model);
 /* Name of the drawing backend ("Dear ImGui"). */
 RUI_API const char* launcher_backend_name(void);
+/* Runs the launcher's frame loop on an open window (launcher_platform.h)
+   with an initialised model and a theme until the model holds a launch
+   action or the window is closed; returns the action (1 play or resume,
+   2 quit, 3 relaunch; never 0). */
+RUI_API int launcher_backend_run(struct LauncherPlatform* platform, LauncherModel* model,
+                                 const struct LauncherTheme* theme);
 
 #ifdef __cplusplus
 }

@@ -14,6 +14,7 @@
 
 #include "launcher/media_pickers.h"
 #include "launcher/pick_requests.h"
+#include "launcher/text_util.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
 
@@ -136,6 +137,36 @@ namespace {
 
 constexpr float kSysButtonH = 34.0f;
 
+// What the page keeps between frames of one run: the warning under the BIOS
+// row when the last file picked there was refused.
+struct SystemState {
+  unsigned run = 0;
+  char bios_warn[160] = {};
+};
+SystemState s_system;
+
+SystemState& system_state() {
+  const unsigned run = media_run_id();
+  if (s_system.run != run) {
+    s_system = SystemState{};
+    s_system.run = run;
+  }
+  return s_system;
+}
+
+// Asks for a BIOS file; a refused one is reported under the BIOS row.
+void pick_bios(LauncherModel* m, const char* title) {
+  SystemState& st = system_state();
+  st.bios_warn[0] = 0;
+  const unsigned run = st.run;
+  request_bios_picker(m, title, false, [run]() {
+    SystemState& now = system_state();
+    if (now.run != run) return;
+    launcher_copy_utf8(now.bios_warn, sizeof now.bios_warn,
+                       tr("That path is too long (512 bytes or more); nothing was changed."));
+  });
+}
+
 // The BIOS row: label, the value left-elided before a right-aligned button
 // of width button_w; true when the button was clicked.
 bool bios_row(LauncherModel* m, const LauncherTheme& th, const char* placeholder,
@@ -154,7 +185,8 @@ bool bios_row(LauncherModel* m, const LauncherTheme& th, const char* placeholder
 void named_bios(LauncherModel* m, const LauncherTheme& th) {
   const char* placeholder = tr(m->bios_ok ? "Found automatically" : "Not selected");
   if (bios_row(m, th, placeholder, "##select_bios", tr("Select BIOS..."), 120.0f))
-    request_bios_picker(m, named_bios_picker_title(m), false);
+    pick_bios(m, named_bios_picker_title(m));
+  warning_line(system_state().bios_warn, th);
 
   std::string status;
   if (m->bios_message[0])
@@ -204,9 +236,8 @@ void generic_bios(LauncherModel* m, const LauncherTheme& th) {
   const bool chosen = m->settings.bios_path[0] != 0;
   if (bios_row(m, th, gba ? tr("Retail GBA BIOS required") : "OpenBIOS", "##browse_bios",
                tr("Browse"), 96.0f))
-    request_bios_picker(m,
-                        tr(gba ? "Select Game Boy Advance BIOS (gba_bios.bin)" : "Select BIOS file"),
-                        false);
+    pick_bios(m, tr(gba ? "Select Game Boy Advance BIOS (gba_bios.bin)" : "Select BIOS file"));
+  warning_line(system_state().bios_warn, th);
   if (!psx && !chosen) return;
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + ImGui::CalcTextSize(tr("BIOS")).x + th.pad_x);
   if (psx) {

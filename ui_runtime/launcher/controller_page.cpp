@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "imgui_internal.h"
+#include "launcher/mods_common.h"
 #include "launcher/netplay_state.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
@@ -351,7 +352,7 @@ void motion_section(LauncherModel* m, const LauncherTheme& th) {
 bool camera_feature_enabled(const LauncherModel* m) {
   const RecompLauncherCModProvider* mods = m->mods;
   if (!mods || !mods->feature_count || !mods->get_feature) return false;
-  const int n = mods->feature_count(mods->user);
+  const int n = mod_feature_count(mods);
   for (int i = 0; i < n; ++i) {
     RecompLauncherCModFeature f;
     if (!mod_feature_fetch(mods, i, &f)) continue;

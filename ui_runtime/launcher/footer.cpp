@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "launcher/netplay_state.h"
 #include "launcher/views.h"
 #include "recompui_services.h"
 
@@ -47,7 +48,7 @@ int lobby_auto_prediction(int input_delay) {
 
 int lobby_highest_peer_latency(const RecompLauncherCNetplayCallbacks* table) {
   if (!table || !table->member_count || !table->member_at) return 0;
-  const int count = table->member_count(table->user_data);
+  const int count = np_count(table, &RecompLauncherCNetplayCallbacks::member_count, kNpRoomRecords);
   int highest = 0;
   bool any = false;
   for (int i = 0; i < count; ++i) {

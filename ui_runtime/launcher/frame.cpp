@@ -36,7 +36,7 @@ namespace {
 // Ends a text field the game filled, whatever it wrote into it.
 template <size_t N>
 void terminate(char (&field)[N]) {
-  field[N - 1] = 0;
+  launcher_end_field(field);
 }
 
 }  // namespace
@@ -58,6 +58,8 @@ bool failed_package_fetch(const RecompLauncherCModProvider* provider, int index,
       provider->failed_package_at(provider->user, static_cast<unsigned>(index), out) != 0;
   terminate(out->name);
   terminate(out->reason);
+  launcher_blank_controls(out->name);
+  launcher_blank_controls(out->reason, true);
   return filled;
 }
 
@@ -287,7 +289,7 @@ void draw_accent_rule(const LauncherTheme& th, float header_bottom) {
 void draw_failed_packages(LauncherModel* m, const LauncherTheme& th) {
   const RecompLauncherCModProvider* mods = m->mods;
   if (!mods->failed_package_count || !mods->failed_package_at) return;
-  const int count = mods->failed_package_count(mods->user);
+  const int count = mod_bounded_count(mods->failed_package_count(mods->user), "failed packages");
   if (count <= 0) return;
   char heading[160];
   snprintf(heading, sizeof heading,

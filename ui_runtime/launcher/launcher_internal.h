@@ -16,6 +16,7 @@
 #include <string>
 
 #include "launcher_binds.h"
+#include "launcher_panels.h"
 #include "model/launcher_model.h"
 #include "overlay/launcher_theme.h"
 
@@ -30,11 +31,7 @@ union SDL_Event;
 
 // [SECTION] Main loop and process-wide launcher state
 
-/// Runs the launcher's frame loop on an open window until the model holds a
-/// launch action or the window is closed; returns the action (1 play or
-/// resume, 2 quit, 3 relaunch; never 0).
-int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
-                         const LauncherTheme* theme);
+// launcher_backend_run, the frame loop, is exported: launcher_panels.h.
 
 /// Waits up to 16 ms for input, then routes every pending event, the close
 /// event that other code may push (type 0x7FFFFFF0) included.

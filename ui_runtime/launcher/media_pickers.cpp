@@ -108,7 +108,8 @@ void request_disc_slot_picker(LauncherModel* model, int slot, const char* title,
   ui_pick(model, std::move(r));
 }
 
-void request_bios_picker(LauncherModel* model, const char* title, bool embed) {
+void request_bios_picker(LauncherModel* model, const char* title, bool embed,
+                         std::function<void()> refused) {
   PickRequest r;
   r.mode = pick_open_file;
   r.title = (title && *title) ? title : "Select BIOS file";
@@ -124,9 +125,12 @@ void request_bios_picker(LauncherModel* model, const char* title, bool embed) {
     r.start_path.assign(s.bios_path, strnlen(s.bios_path, sizeof s.bios_path));
   }
   r.embed_in_wizard = embed;
-  r.completion = [model](const char* path) {
-    if (path && fits_model(model, path, sizeof model->settings.bios_path))
+  r.completion = [model, refused](const char* path) {
+    if (!path) return;
+    if (fits_model(model, path, sizeof model->settings.bios_path))
       launcher_model_request_bios_path(model, path);
+    else if (refused)
+      refused();
   };
   ui_pick(model, std::move(r));
 }

@@ -2,6 +2,8 @@
 // and the model operation each one feeds.
 #pragma once
 
+#include <functional>
+
 #include "launcher/pick_requests.h"
 
 struct LauncherModel;
@@ -35,8 +37,11 @@ void request_disc_slot_picker(LauncherModel* model, int slot, const char* title,
 
 /// A BIOS request (title empty or null: "Select BIOS file") with the host's
 /// BIOS filter or "*.bin", "*.rom", starting at the current BIOS; the chosen
-/// file goes to the model's BIOS check.
-void request_bios_picker(LauncherModel* model, const char* title, bool embed);
+/// file goes to the model's BIOS check. A file whose path is too long for the
+/// model is refused (nothing changes) and, when given, refused is called so
+/// that the page the pick was made on can say so.
+void request_bios_picker(LauncherModel* model, const char* title, bool embed,
+                         std::function<void()> refused = nullptr);
 
 /// "Select %s" with the host's BIOS name, kept for the program's lifetime;
 /// "Select BIOS file" without a name.

@@ -66,14 +66,30 @@ ModWidgetState& state() {
 
 // [SECTION] Provider and records
 
+// Keys, ids, values, versions, addresses and paths go back to the game as
+// they came: they are only ended. Texts that are only shown are ended and
+// kept on their line: a line break or an escape byte shows as a space. A
+// paragraph (a description) keeps its line breaks.
 template <size_t N>
 void end_field(char (&field)[N]) {
-  field[N - 1] = 0;
+  launcher_end_field(field);
+}
+
+template <size_t N>
+void line_field(char (&field)[N]) {
+  launcher_end_field(field);
+  launcher_blank_controls(field);
+}
+
+template <size_t N>
+void paragraph_field(char (&field)[N]) {
+  launcher_end_field(field);
+  launcher_blank_controls(field, true);
 }
 
 void end_links(RecompLauncherCModAuthorLink (&links)[8], int32_t* count) {
   for (RecompLauncherCModAuthorLink& link : links) {
-    end_field(link.name);
+    line_field(link.name);
     end_field(link.url);
   }
   if (*count < 0) *count = 0;
@@ -85,59 +101,59 @@ void end_links(RecompLauncherCModAuthorLink (&links)[8], int32_t* count) {
 void mod_terminate(RecompLauncherCModPackage* p) {
   end_field(p->id);
   end_field(p->version);
-  end_field(p->name);
-  end_field(p->authors);
+  line_field(p->name);
+  line_field(p->authors);
   end_links(p->author_links, &p->author_link_count);
-  end_field(p->description);
-  end_field(p->license);
-  end_field(p->source_label);
+  paragraph_field(p->description);
+  line_field(p->license);
+  line_field(p->source_label);
   end_field(p->source_url);
-  end_field(p->note);
+  line_field(p->note);
 }
 
 void mod_terminate(RecompLauncherCModFeature* f) {
   end_field(f->key);
   end_field(f->package_id);
   end_field(f->package_version);
-  end_field(f->package_name);
-  end_field(f->name);
-  end_field(f->authors);
+  line_field(f->package_name);
+  line_field(f->name);
+  line_field(f->authors);
   end_links(f->author_links, &f->author_link_count);
-  end_field(f->description);
-  end_field(f->source_label);
+  paragraph_field(f->description);
+  line_field(f->source_label);
   end_field(f->source_url);
-  end_field(f->group);
-  end_field(f->note);
+  line_field(f->group);
+  line_field(f->note);
 }
 
 void mod_terminate(RecompLauncherCModOption* o) {
   end_field(o->key);
-  end_field(o->label);
-  end_field(o->description);
-  end_field(o->group);
+  line_field(o->label);
+  paragraph_field(o->description);
+  line_field(o->group);
   end_field(o->value);
 }
 
 void mod_terminate(RecompLauncherCModChoice* c) {
   end_field(c->value);
-  end_field(c->label);
+  line_field(c->label);
 }
 
 void mod_terminate(RecompLauncherCModVersion* v) { end_field(v->text); }
 
 void mod_terminate(RecompLauncherCModCheck* c) {
-  end_field(c->resource);
-  end_field(c->message);
-  end_field(c->involved);
-  end_field(c->involved_other);
+  line_field(c->resource);
+  line_field(c->message);
+  line_field(c->involved);
+  line_field(c->involved_other);
 }
 
 void mod_terminate(RecompLauncherCModFile* f) {
   end_field(f->key);
-  end_field(f->label);
-  end_field(f->description);
+  line_field(f->label);
+  paragraph_field(f->description);
   end_field(f->path);
-  end_field(f->status);
+  line_field(f->status);
   end_field(f->patterns);
   end_field(f->filter_description);
   end_field(f->kind);
@@ -642,7 +658,9 @@ void draw_mod_feature_option(LauncherModel* m, const RecompLauncherCModFeature& 
       option, value, mods->feature_option_choice_at ? feature_choice_at : nullptr, &fc);
   if (locked) ImGui::EndDisabled();
   if (changed && !locked) {
-    if (!mods->set_feature_option(mods->user, feature.package_id, &feature, &option, value))
+    // The lobby's mods list draws options without asking for the store slot.
+    if (!mods->set_feature_option ||
+        !mods->set_feature_option(mods->user, feature.package_id, &feature, &option, value))
       mod_note_error(m);
   }
   ImGui::PopID();

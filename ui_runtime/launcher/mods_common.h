@@ -52,8 +52,11 @@ bool mod_feature_option_fetch(const RecompLauncherCModProvider* mods,
                               const RecompLauncherCModFeature& feature, int index,
                               RecompLauncherCModOption* out);
 
-/// Ends every text field of a record the game filled and clamps counts it
-/// must not exceed, whatever the game wrote.
+/// Ends every text field of a record the game filled (a character cut by
+/// the end dropped whole) and clamps counts it must not exceed, whatever the
+/// game wrote. Texts that are only shown (names, groups, labels, notes) get
+/// their control bytes as spaces; descriptions keep their line breaks; keys,
+/// ids, values, versions, addresses and paths stay as the game gave them.
 void mod_terminate(RecompLauncherCModPackage* p);
 void mod_terminate(RecompLauncherCModFeature* f);
 void mod_terminate(RecompLauncherCModOption* o);

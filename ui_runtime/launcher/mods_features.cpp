@@ -134,19 +134,17 @@ void set_all_mod_features(LauncherModel* m, bool enable) {
       continue;
     }
     // The reason first: undoing the switches may replace it.
-    std::string reason;
-    if (mods->last_error) {
-      const char* text = mods->last_error(mods->user);
-      if (text) reason = text;
-    }
+    // Read no further than the message line holds: the text is the game's.
+    char reason[sizeof m->mods_error] = "";
+    if (mods->last_error) launcher_copy_utf8(reason, sizeof reason, mods->last_error(mods->user));
     for (auto k = changed.rbegin(); k != changed.rend(); ++k) {
       const RecompLauncherCModFeature& back = snapshot[*k];
       mods->set_feature_enabled(mods->user, back.package_id, &back, back.enabled != 0 ? 1 : 0);
     }
-    if (reason.empty())
+    if (!reason[0])
       mod_note_error(m);
     else
-      mod_set_message(m, reason.c_str());
+      mod_set_message(m, reason);
     return;
   }
   mod_set_message(m, enable ? tr("All mod features enabled. Changes apply on PLAY.")

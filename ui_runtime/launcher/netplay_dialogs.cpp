@@ -127,7 +127,7 @@ void draw_netplay_automatch_modal(LauncherModel* model, const LauncherTheme& th)
     if (count <= 0) {
       np_text(&th.warn, "This server has no automatch queues.");
     } else if (np_offered(t, &NpTable::automatch_queue_at)) {
-      const int shown = std::min(count, 64);
+      const int shown = launcher_capped_count(count, kNpChoiceRecords);
       for (int i = 0; i < shown && open; ++i) {
         AutomatchQueue q;
         memset(&q, 0, sizeof q);

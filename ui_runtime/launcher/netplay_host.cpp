@@ -100,7 +100,7 @@ int np_host_create(LauncherModel* m, char* status, size_t status_size) {
   const int result = np_call(t, &NpTable::create_lobby, -1, lobby_name, (char*)endpoint,
                              (const char*)password, &m->settings, lan ? 1 : 0, size);
   // The game may have rewritten the endpoint: never read past its buffer.
-  endpoint[sizeof endpoint - 1] = 0;
+  launcher_end_field(endpoint);
   if (result == -4) {
     if (lan)
       np_format(status, status_size,

@@ -140,7 +140,7 @@ void draw_lobby_rows(LauncherModel* m, const LauncherTheme& th, const NpTable* t
     return;
   }
   const bool disc_ok = np_media_ok(m);
-  const int shown = std::min(n, 1024);
+  const int shown = launcher_capped_count(n, kNpListRecords);
   for (int i = 0; i < shown; ++i) {
     LobbyInfo l;
     if (!np_fetch_lobby(t, i, &l)) continue;
@@ -262,7 +262,7 @@ void draw_online_column(LauncherModel* m, const LauncherTheme& th, const NpTable
     if (ImGui::BeginTable("netplay_online_table", 2, ImGuiTableFlags_RowBg)) {
       ImGui::TableSetupColumn("Player", ImGuiTableColumnFlags_WidthStretch, 1.0f);
       ImGui::TableSetupColumn("Where", ImGuiTableColumnFlags_WidthFixed, 72.0f);
-      const int shown = std::min(count, 1024);
+      const int shown = launcher_capped_count(count, kNpListRecords);
       for (int i = 0; i < shown; ++i) {
         OnlinePlayer p;
         memset(&p, 0, sizeof p);

@@ -120,7 +120,7 @@ void draw_room_addresses(LauncherModel* m, const LauncherTheme& th, const NpTabl
     memset(m->relay_info, 0, sizeof m->relay_info);
     static_assert(sizeof m->relay_info == 200, "the relay text is 200 bytes");
     const int filled = np_call(t, &NpTable::match_relay_info, 0, (char*)m->relay_info);
-    m->relay_info[sizeof m->relay_info - 1] = 0;
+    launcher_end_field(m->relay_info);
     if (filled && m->relay_info[0]) {
       ImGui::Spacing();
       np_text(&th.text_dim, "Match Relay");
@@ -145,7 +145,7 @@ void draw_room_addresses(LauncherModel* m, const LauncherTheme& th, const NpTabl
     m->public_ip_fetched = 1;
     memset(m->public_ip, 0, sizeof m->public_ip);
     const int ok = np_call(t, &NpTable::public_address, 0, (char*)m->public_ip, sizeof m->public_ip);
-    m->public_ip[sizeof m->public_ip - 1] = 0;
+    launcher_end_field(m->public_ip);
     if (!ok || !m->public_ip[0]) np_copy_line(m->public_ip, sizeof m->public_ip, "Unavailable");
   }
   m->public_ip[sizeof m->public_ip - 1] = 0;
@@ -203,7 +203,7 @@ void draw_lobby_settings(LauncherModel* m, const LauncherTheme& th, const NpTabl
   if (type_count > 0 && np_offered(t, &NpTable::connection_type_at) &&
       np_offered(t, &NpTable::connection_type)) {
     const int current = np_call(t, &NpTable::connection_type, 0);
-    const int shown = std::min(type_count, 64);
+    const int shown = launcher_capped_count(type_count, kNpChoiceRecords);
     char preview[128];
     np_copy_line(preview, sizeof preview, "Unsupported connection type");
     for (int i = 0; i < shown; ++i) {
@@ -312,7 +312,7 @@ void draw_swap_request(const LauncherTheme& th, const NpTable* t) {
   memset(name, 0, sizeof name);
   int from = -1;
   const int pending = np_call(t, &NpTable::incoming_swap_request, 0, (char*)name, sizeof name, &from);
-  name[sizeof name - 1] = 0;
+  launcher_end_field(name);
   if (pending) {
     if (np_clock_seconds() >= s_swap_decline_until) {
       if (!ImGui::IsPopupOpen("Swap seats?") && !ImGui::GetTopMostPopupModal())
@@ -402,7 +402,7 @@ void draw_host_mods(LauncherModel* m, const LauncherTheme& th, const NpTable* t,
     }
     if (f.enabled && f.option_count > 0 && mods->feature_option_at) {
       ImGui::Indent();
-      const int options = std::min<int>(f.option_count, kModMaxListed);
+      const int options = mod_bounded_count(f.option_count, "options");
       for (int o = 0; o < options; ++o) {
         RecompLauncherCModOption opt;
         if (!mod_feature_option_fetch(mods, f, o, &opt)) continue;
@@ -536,7 +536,7 @@ void draw_guest_mods(LauncherModel* m, const LauncherTheme& th, const NpTable* t
   np_text_wrapped(&th.text_dim,
                   "The host picks this lobby's mods. You will run this set when the match starts.",
                   wrap);
-  const int plan = std::min(np_call(t, &NpTable::mod_plan_count, 0), 1024);
+  const int plan = np_count(t, &NpTable::mod_plan_count, kNpListRecords);
   const int missing = np_call(t, &NpTable::mod_plan_missing_count, 0);
   const int progress = np_offered(t, &NpTable::mod_download_progress)
                            ? np_call(t, &NpTable::mod_download_progress, -1)
@@ -555,7 +555,7 @@ void draw_guest_mods(LauncherModel* m, const LauncherTheme& th, const NpTable* t
     // The package id is the record's first field; it is ours to terminate.
     char package_id[96];
     memcpy(package_id, e.reserved_0, sizeof package_id);
-    package_id[sizeof package_id - 1] = 0;
+    launcher_end_field(package_id);
     if (e.installed && !launcher_mod_package_listed(mods, package_id)) continue;
     if (!e.installed && strstr(e.status, "image")) wrong_image = true;
     draw_plan_row(m, th, t, i, e, can_download);
@@ -603,7 +603,7 @@ void draw_guest_mods(LauncherModel* m, const LauncherTheme& th, const NpTable* t
     char transfer[256];
     memset(transfer, 0, sizeof transfer);
     const int got = np_call(t, &NpTable::mod_transfer_error, 0, (char*)transfer, sizeof transfer);
-    transfer[sizeof transfer - 1] = 0;
+    launcher_end_field(transfer);
     if (got && transfer[0]) {
       np_format(line, sizeof line, "Transfer failed: %s", transfer);
       np_text_wrapped(&th.warn, line, wrap);

@@ -47,10 +47,6 @@ std::string s_block_buffer;  // reused every frame
 
 double s_clock_offset = 0.0;
 
-// A room holds 8 seats and 4 spectator seats; a member count far beyond that
-// is a broken answer and must not turn into billions of calls per frame.
-constexpr int kMaxRoomRecords = 64;
-
 // Longest line of the network settings file; a longer one is skipped whole.
 constexpr size_t kSettingsLineMax = 319;
 
@@ -63,7 +59,7 @@ const RecompLauncherCNetplayCallbacks* np_table(const LauncherModel* model) {
   return model->netplay;
 }
 
-#define NP_END(field) (r->field[sizeof r->field - 1] = 0)
+#define NP_END(field) launcher_end_field(r->field)
 
 void np_terminate(HostAddress* r) {
   if (!r) return;
@@ -149,9 +145,7 @@ bool np_fetch_host_address(const NpTable* table, int index, HostAddress* out) {
 
 int np_copy_line(char* out, size_t size, const char* text) {
   int whole = launcher_copy_utf8(out, size, text);
-  if (!out || size == 0) return whole;
-  for (char* p = out; *p; ++p)
-    if ((unsigned char)*p < 0x20 || (unsigned char)*p == 0x7F) *p = ' ';
+  if (out && size > 0) launcher_blank_controls(out);
   return whole;
 }
 
@@ -235,7 +229,7 @@ void np_refresh_host_ip(LauncherModel* m) {
     char ip[64];
     memset(ip, 0, sizeof ip);
     int filled = np_call(t, &NpTable::local_address, 0, (char*)ip, sizeof ip);
-    ip[sizeof ip - 1] = 0;
+    launcher_end_field(ip);
     if (filled && ip[0]) {
       HostAddress& a = m->host_addresses[m->host_address_count++];
       launcher_copy_utf8(a.ip, sizeof a.ip, ip);
@@ -429,9 +423,7 @@ void np_lobby_snapshot(LauncherModel* m, const RecompLauncherCNetplayCallbacks* 
   if (!m || !m->netplay_available || !t) return;
 
   snap->is_host = np_call(t, &NpTable::is_lobby_host, 0) != 0;
-  int n = np_call(t, &NpTable::member_count, 0);
-  if (n < 0) n = 0;
-  if (n > kMaxRoomRecords) n = kMaxRoomRecords;
+  const int n = np_count(t, &NpTable::member_count, kNpRoomRecords);
 
   int seats = np_call(t, &NpTable::room_seat_count, 0);
   if (seats > 1) {

@@ -55,6 +55,21 @@ inline bool np_call_void(const RecompLauncherCNetplayCallbacks* table,
   (table->*slot)(table->user_data, args...);
   return true;
 }
+/// Caps on the counts the game's table reports. A count beyond them is a
+/// broken answer and must not turn into billions of calls in one frame; a
+/// negative count reads as 0.
+constexpr int kNpRoomRecords = 64;     // members of one room (8 seats and 4 spectators)
+constexpr int kNpListRecords = 1024;   // lobbies, players online, the lobby's mod plan
+constexpr int kNpChatLines = 4096;     // lines of one chat
+constexpr int kNpChoiceRecords = 64;   // automatch queues, connection types
+
+/// A count slot of the table read through launcher_capped_count: 0 when the
+/// slot is not offered.
+inline int np_count(const RecompLauncherCNetplayCallbacks* table,
+                    int (*RecompLauncherCNetplayCallbacks::*slot)(void*), int cap) {
+  if (!table || !(table->*slot)) return 0;
+  return launcher_capped_count((table->*slot)(table->user_data), cap);
+}
 /// The slot is offered by a table that exists.
 template <typename S>
 inline bool np_offered(const RecompLauncherCNetplayCallbacks* table,

@@ -43,12 +43,32 @@ namespace {
 
 // The display form of a game text: one line, emoji as pictures.
 std::string display_line(const char* text, size_t field_size) {
-  std::string line(std::min<size_t>(field_size, 4096) + 1, '\0');
-  np_copy_line(line.data(), line.size(), text);
+  // Never a byte past the field: a field filled to the brim ends there, and
+  // a character its end cuts goes whole.
+  const size_t len = text ? strnlen(text, std::min<size_t>(field_size, 4096)) : 0;
+  std::string line(len + 1, '\0');
+  if (len) memcpy(line.data(), text, len);
+  launcher_end_field(line.data(), line.size());
+  launcher_blank_controls(line.data());
   std::string shown(line.size() * 2 + 8, '\0');
   emoji_display(line.c_str(), shown.data(), shown.size());
   shown.resize(strlen(shown.c_str()));
   return shown;
+}
+
+// The text cut between whole characters, with "..." after it, so that it
+// is at most max_w wide (the whole text when it fits).
+std::string fit_width(const std::string& text, float max_w) {
+  if (ImGui::CalcTextSize(text.c_str(), text.c_str() + text.size()).x <= max_w) return text;
+  const float room = max_w - ImGui::CalcTextSize("...").x;
+  size_t keep = 0;
+  for (size_t end = 0; end < text.size();) {
+    size_t next = end + 1;
+    while (next < text.size() && ((unsigned char)text[next] & 0xC0) == 0x80) ++next;
+    if (ImGui::CalcTextSize(text.c_str(), text.c_str() + next).x > room) break;
+    keep = end = next;
+  }
+  return text.substr(0, keep) + "...";
 }
 
 }  // namespace
@@ -270,8 +290,7 @@ void draw_chat_panel(LauncherModel* m, const LauncherTheme& th, const ChatPanelI
   if (n <= 0) {
     np_text(&th.text_dim, empty_text);
   } else {
-    // A count far beyond any chat history is a broken answer.
-    const int shown = std::min(n, 4096);
+    const int shown = launcher_capped_count(n, kNpChatLines);
     for (int i = 0; i < shown; ++i) {
       ChatLine line;
       memset(&line, 0, sizeof line);
@@ -286,7 +305,14 @@ void draw_chat_panel(LauncherModel* m, const LauncherTheme& th, const ChatPanelI
         ImGui::PopStyleColor();
       } else if (np_chat_line_visible(line)) {
         const char* sender = line.sender[0] ? line.sender : "?";
-        np_text(line.own ? &th.good : &th.accent, sender, sizeof line.sender);
+        // The sender column has a maximum width, so that a long name never
+        // squeezes the message to a letter a line.
+        const float max_w = std::min(ImGui::GetFontSize() * 12.0f,
+                                     ImGui::GetContentRegionAvail().x * 0.4f);
+        const std::string name = fit_width(display_line(sender, sizeof line.sender), max_w);
+        ImGui::PushStyleColor(ImGuiCol_Text, th_vec(line.own ? th.good : th.accent));
+        ImGui::TextUnformatted(name.c_str(), name.c_str() + name.size());
+        ImGui::PopStyleColor();
         if (!line.own) np_player_menu(m, th, line.sender_id, line.sender, line.message_id);
         ImGui::SameLine(0.0f, 6.0f);
         const std::string text = display_line(line.text, sizeof line.text);

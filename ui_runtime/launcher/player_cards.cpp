@@ -91,6 +91,9 @@ void panel_controller_draw(LauncherModel* m, const LauncherTheme* th) {
 long long controller_local_seat(const LauncherModel* m) {
   const RecompLauncherCNetplayCallbacks* t = m ? m->netplay : nullptr;
   if (!t || !t->user_data) return 1;
+  // Drawn every frame: outside a room (as far as the game tells) there is no
+  // seat to look up, and neither the match nor the member list is asked for.
+  if (t->in_lobby && !t->in_lobby(t->user_data)) return 1;
   if (t->get_match) {
     NetplayLaunchRecord rec;
     memset(&rec, 0, sizeof rec);
@@ -102,7 +105,7 @@ long long controller_local_seat(const LauncherModel* m) {
   launcher_copy_utf8(name, sizeof name, m->settings.player_name);
   if (!name[0] && t->local_player_name) launcher_copy_utf8(name, sizeof name, t->local_player_name(t->user_data));
   if (!name[0] || !t->member_count || !t->member_at) return 1;
-  const int count = t->member_count(t->user_data);
+  const int count = np_count(t, &RecompLauncherCNetplayCallbacks::member_count, kNpRoomRecords);
   for (int i = 0; i < count; ++i) {
     LobbyMember member;
     if (!np_fetch_member(t, i, &member) || !member.name[0]) continue;

@@ -493,9 +493,10 @@ RUI_API int launcher_model_netplay_disc_ok(const LauncherModel* model);
 int lm_is_sbi_path(const char* path);
 // 1 when path names an existing regular file.
 int lm_regular_file(const char* path);
-// Absolute form of path ("" stays ""), "." and ".." folded; path unchanged
-// when the result would not fit. Result at most size - 1 characters.
-void lm_full_path(const char* path, char* out, size_t size);
+// Absolute form of path ("" stays ""), "." and ".." folded, into out (at
+// most size - 1 characters). 1 when it fits; 0 when the path or its absolute
+// form does not (out is then empty, and nothing is cut).
+int lm_full_path(const char* path, char* out, size_t size);
 // Writes one sidecar value: like lm_write_sidecar_in_dir, except that a text
 // holding a line break removes the file (it could not be read back as one line).
 int lm_store_sidecar(const char* dir, const char* name, const char* text);

@@ -91,7 +91,10 @@ static void lm_bios_adopt(LauncherModel* model, const char* path) {
 void launcher_model_set_bios_path(LauncherModel* model, const char* path) {
   if (!model) return;
   char full[kLmPathSize];
-  lm_full_path(path, full, sizeof full);
+  if (!lm_full_path(path, full, sizeof full)) {
+    lm_path_refuse(model, path);
+    return;
+  }
   model->bios_is_openbios = 0;
   model->bios_rejected = 0;
   lm_bios_adopt(model, full);
@@ -111,7 +114,10 @@ static void lm_bios_take_on_trial(LauncherModel* model, const char* path) {
 void launcher_model_request_bios_path(LauncherModel* model, const char* file) {
   if (!model) return;
   char candidate[kLmPathSize];
-  lm_full_path(file, candidate, sizeof candidate);
+  if (!lm_full_path(file, candidate, sizeof candidate)) {
+    lm_path_refuse(model, file);
+    return;
+  }
   // File names differ by letter case on this system: compare exactly.
   if (strcmp(candidate, model->settings.bios_path) == 0) return;
 

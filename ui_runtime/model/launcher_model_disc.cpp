@@ -33,6 +33,7 @@ void launcher_model_select_disc(LauncherModel* model, int i) {
 void launcher_model_set_disc_path(LauncherModel* model, int i, const char* path) {
   if (!lm_disc_slot_ok(model, i)) return;
   if (!path) path = "";
+  if (!lm_path_fits(model, path)) return;
   char chosen[kLmPathSize];
   if (lm_is_sbi_path(path)) {
     const char* current = launcher_model_disc_path(model, i);

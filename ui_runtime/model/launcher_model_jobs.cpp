@@ -233,6 +233,7 @@ static int lm_has_disc_prepare(const LauncherModel* model) {
 
 void launcher_model_start_prepare_disc(LauncherModel* model, const char* path) {
   if (!model || lm_job_busy(model) || !lm_has_disc_prepare(model) || !path || !*path) return;
+  if (!lm_path_fits(model, path)) return;
   char image[kLmPathSize];
   safe_copy(image, sizeof image, path);  // path may point into the model
   if (!model->rom_path[0] || strcmp(model->rom_path, image) != 0)

@@ -41,18 +41,32 @@ int lm_regular_file(const char* path) {
   return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void lm_full_path(const char* path, char* out, size_t size) {
-  if (!out || size == 0) return;
-  if (!path || !*path) {
-    out[0] = 0;
-    return;
-  }
+void lm_path_refuse(LauncherModel* model, const char* path) {
+  if (!path) path = "";
+  fprintf(stderr, "[launcher] a path of %zu bytes does not fit in %d; not used: %.60s...\n",
+          strlen(path), kLmPathSize - 1, path);
+  if (model)
+    safe_copy(model->job_error, sizeof model->job_error,
+              "That path is too long (512 bytes or more); nothing was changed.");
+}
+
+int lm_path_fits(LauncherModel* model, const char* path) {
+  if (!path || strlen(path) < kLmPathSize) return 1;
+  lm_path_refuse(model, path);
+  return 0;
+}
+
+int lm_full_path(const char* path, char* out, size_t size) {
+  if (!out || size == 0) return 0;
+  out[0] = 0;
+  if (!path || !*path) return 1;
+  if (strlen(path) >= size) return 0;
   std::string joined;
   if (path[0] != '/') {
     char cwd[PATH_MAX];
     if (!getcwd(cwd, sizeof cwd)) {
       safe_copy(out, size, path);
-      return;
+      return 1;
     }
     joined = std::string(cwd) + "/";
   }
@@ -75,11 +89,9 @@ void lm_full_path(const char* path, char* out, size_t size) {
   std::string full;
   for (const std::string& part : parts) full += "/" + part;
   if (full.empty()) full.push_back('/');
-  if (full.size() >= size) {
-    safe_copy(out, size, path);
-    return;
-  }
+  if (full.size() >= size) return 0;
   memcpy(out, full.c_str(), full.size() + 1);
+  return 1;
 }
 
 // [SECTION] Subchannel files
@@ -160,7 +172,7 @@ static FILE* lm_open_image(const char* path, long* len) {
 // [SECTION] Set the image
 
 void launcher_model_set_rom(LauncherModel* model, const char* path) {
-  if (!model) return;
+  if (!model || !lm_path_fits(model, path)) return;
   if (lm_is_sbi_path(path)) {
     model->job_error[0] = 0;
     if (model->rom_set && model->rom_path[0] && model->sbi_callback) {

@@ -14,6 +14,13 @@ inline const char* lm_host_text(const char* text, const char* fallback) {
   return (text && *text) ? text : fallback;
 }
 
+// 1 when path (null reads as empty) fits the model's path fields. Otherwise
+// 0, after one "[launcher] " line and the refusal in job_error: a cut path
+// would name another file, so the caller changes nothing.
+int lm_path_fits(LauncherModel* model, const char* path);
+// The refusal alone: the line and job_error for a path that does not fit.
+void lm_path_refuse(LauncherModel* model, const char* path);
+
 // Asks the game to pair a subchannel file with an image; 1 with the image to
 // select in out (kLmPathSize bytes). On 0 the reason is in job_error.
 int lm_sbi_pair(LauncherModel* model, const char* image, const char* sbi, char* out);

@@ -566,6 +566,39 @@ TEST_F(ModsPageTest, NullSlotsDrawNothingOrTheirMessages) {
     frames(draw_mod_packages, 2);
   }
   EXPECT_TRUE(has(frames(draw_mod_packages, 1), "Install .lunmod"));
+
+  // Without the option store the pages fall back to packages, but the
+  // lobby's mods list still draws a feature's options: a change there
+  // reports on the message line instead of calling the missing slot.
+  t.set_feature_option = nullptr;
+  static RecompLauncherCModFeature s_feature;
+  static RecompLauncherCModOption s_option;
+  s_feature = f.features[0].rec;
+  s_option = fake_mods::option("sharp", "Sharpen", 0, "true").rec;
+  const Page row = [](LauncherModel* m, const LauncherTheme&) {
+    draw_mod_feature_option(m, s_feature, s_option);
+  };
+  frame(row);
+  model_->mods_error[0] = 0;
+  press(row, base("##mods").text("sharp").str("##onoff"));
+  EXPECT_STREQ(model_->mods_error, "The mod operation failed.");
+}
+
+TEST_F(ModsPageTest, ControlBytesInModTextsShowAsSpaces) {
+  Fake& f = use("features");
+  fake_mods::set(f.packages[0].rec.name, "HD\x1b[2J\tTextures");
+  fake_mods::set(f.features[0].rec.group, "Vis\nual");
+  fake_mods::set(f.features[0].rec.name, "Wide\r\nscreen");
+  fake_mods::set(f.features[0].rec.description, "First line.\nSecond\x07 line.");
+  model_->mod_feature_selected = 0;
+  const std::string features = frames(draw_mod_features, 2);
+  EXPECT_TRUE(has(features, "Vis ual")) << features;
+  EXPECT_TRUE(has(features, "Wide  screen"));
+  EXPECT_FALSE(has(features, "Vis\nual"));
+  EXPECT_TRUE(has(features, "First line.\nSecond  line.")) << "a description keeps its paragraphs";
+  const std::string packages = frames(draw_mod_packages, 2);
+  EXPECT_TRUE(has(packages, "HD [2J Textures")) << packages;
+  EXPECT_EQ(packages.find('\x1b'), std::string::npos);
 }
 
 }  // namespace

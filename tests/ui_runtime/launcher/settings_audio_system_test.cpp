@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "launcher/file_browser.h"
+#include "picker_test_support.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -192,6 +194,45 @@ TEST_F(AudioSystemTest, NamedBiosPicksWithItsName) {
   EXPECT_EQ(item(id("##browse_bios")), nullptr);
   ASSERT_TRUE(click_item(id("Clear")));
   EXPECT_STREQ(m()->settings.bios_path, "");
+}
+
+// A BIOS file whose path does not fit is refused, and the page it was picked
+// on says so (the built-in browser answers: there is no desktop here).
+TEST_F(AudioSystemTest, RefusedLongBiosPickWarnsOnThePage) {
+  picker_test::EnvGuard env;
+  env.unset("DISPLAY");
+  env.unset("WAYLAND_DISPLAY");
+  const struct {
+    const char* bios_name;
+    const char* button;
+  } cases[] = {{nullptr, "##browse_bios"}, {"SCPH-1001", "##select_bios"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    init("PLAYSTATION", [&](LauncherHostConfig& h) {
+      h.bios_name = c.bios_name;
+      h.bios_offered = 1;
+    });
+    std::string shown;
+    draw([&] {
+      imgui_test::log_begin();
+      draw_system_controls(m(), theme_);
+      shown = imgui_test::log_end();
+    });
+    frame();
+    ASSERT_TRUE(click_item(id(c.button)));
+    ASSERT_TRUE(g_picker.open);
+    builtin_picker_finish(("/" + std::string(600, 'b') + ".bin").c_str());
+    frame();
+    EXPECT_STREQ(m()->settings.bios_path, "");
+    EXPECT_NE(shown.find("That path is too long (512 bytes or more); nothing was changed."),
+              std::string::npos)
+        << shown;
+    // A new pick clears the warning.
+    ASSERT_TRUE(click_item(id(c.button)));
+    builtin_picker_finish(nullptr);
+    frame();
+    EXPECT_EQ(shown.find("too long"), std::string::npos) << shown;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Cuts into fixed buffers: never inside a character, never past the buffer.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 
 #include "launcher/text_util.h"
@@ -74,3 +76,45 @@ TEST(LauncherTextUtil, FilePartFollowsTheLastSlashOfEitherKind) {
 }
 
 }  // namespace
+
+// A field the game filled to the brim: the forced NUL may split the last
+// character, which then goes whole; complete text and non-UTF-8 bytes stay.
+TEST(LauncherTextUtil, EndFieldDropsACharacterCutByTheForcedNul) {
+  struct Case {
+    const char* filled;  // exactly 6 bytes, no NUL among them
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"abcdef", "abcde"},
+      {"abc\xC3\xA9x", "abc\xC3\xA9"},        // é whole before the cut
+      {"abcd\xC3\xA9", "abcd"},               // é loses its second byte
+      {"ab\xE2\x82\xAC!", "ab\xE2\x82\xAC"},  // € whole
+      {"abc\xE2\x82\xAC", "abc"},             // € loses its last byte
+      {"ab\xE2\x82\xAC\xE2", "ab\xE2\x82\xAC"},
+      {"a\xF0\x9F\x98\x80!", "a\xF0\x9F\x98\x80"},
+      {"ab\xF0\x9F\x98\x80", "ab"},           // a cut emoji goes whole
+      {"\x80\x80\x80\x80\x80\x80", "\x80\x80\x80\x80\x80"},  // not UTF-8: as it is
+      {"abc\x80\x80\x80", "abc\x80\x80"},     // stray continuation bytes stay
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.filled)));
+    char field[6];
+    memcpy(field, c.filled, sizeof field);
+    EXPECT_EQ(launcher_end_field(field), strlen(c.kept));
+    EXPECT_EQ(std::string(field), c.kept);
+  }
+  // A text that ended early keeps its bytes whatever follows its NUL.
+  char early[6] = {'a', 0, '\xE2', '\x82', 'x', 'y'};
+  EXPECT_EQ(launcher_end_field(early), 1u);
+  EXPECT_STREQ(early, "a");
+  EXPECT_EQ(launcher_end_field(nullptr, 4), 0u);
+}
+
+TEST(LauncherTextUtil, ControlsBlankAndCountsCap) {
+  char text[] = "a\nb\x1b[2Jc\x7f\td";
+  launcher_blank_controls(text);
+  EXPECT_STREQ(text, "a b [2Jc  d");
+  const int counts[][3] = {{5, 64, 5},   {64, 64, 64}, {65, 64, 64}, {0x7fffffff, 64, 64},
+                           {-1, 64, 0},  {-2147483647 - 1, 64, 0},   {3, 0, 0}};
+  for (const auto& c : counts) EXPECT_EQ(launcher_capped_count(c[0], c[1]), c[2]) << c[0];
+}
