@@ -28,19 +28,6 @@ bool is_regular(const std::string& p) {
   return !p.empty() && fs::is_regular_file(p, ec);
 }
 
-// The model keeps media paths in 512-byte fields; a longer path would be
-// stored cut and name another file, so it is refused here, and the model's
-// error line says so.
-bool fits_model(LauncherModel* model, const char* path, size_t field_size) {
-  const size_t n = strlen(path);
-  if (n < field_size) return true;
-  fprintf(stderr, "[launcher] the chosen path is %zu bytes long, more than %zu fit; not used\n", n,
-          field_size - 1);
-  snprintf(model->job_error, sizeof model->job_error, "%s",
-           "That path is too long (512 bytes or more); nothing was changed.");
-  return false;
-}
-
 void add_patterns(PickRequest* r, const char* const* patterns, int count) {
   if (!patterns) return;
   for (int i = 0; i < count; ++i)
@@ -91,7 +78,7 @@ void request_rom_picker(LauncherModel* model, const char* title, const char* con
                         int count, const char* description, bool embed) {
   PickRequest r = rom_pick_request(model, title, patterns, count, description, embed);
   r.completion = [model](const char* path) {
-    if (path && fits_model(model, path, sizeof model->rom_path))
+    if (path && lm_path_fits(model, path))
       launcher_model_set_rom(model, path);
   };
   ui_pick(model, std::move(r));
@@ -102,7 +89,7 @@ void request_disc_slot_picker(LauncherModel* model, int slot, const char* title,
                               bool embed) {
   PickRequest r = rom_pick_request(model, title, patterns, count, description, embed);
   r.completion = [model, slot](const char* path) {
-    if (path && fits_model(model, path, sizeof model->disc_slot_path[0]))
+    if (path && lm_path_fits(model, path))
       launcher_model_set_disc_path(model, slot, path);
   };
   ui_pick(model, std::move(r));
@@ -127,7 +114,7 @@ void request_bios_picker(LauncherModel* model, const char* title, bool embed,
   r.embed_in_wizard = embed;
   r.completion = [model, refused](const char* path) {
     if (!path) return;
-    if (fits_model(model, path, sizeof model->settings.bios_path))
+    if (lm_path_fits(model, path))
       launcher_model_request_bios_path(model, path);
     else if (refused)
       refused();

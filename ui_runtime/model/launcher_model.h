@@ -493,6 +493,10 @@ RUI_API int launcher_model_netplay_disc_ok(const LauncherModel* model);
 int lm_is_sbi_path(const char* path);
 // 1 when path names an existing regular file.
 int lm_regular_file(const char* path);
+// 1 when path (null reads as empty) fits the model's path fields. Otherwise
+// 0, after one "[launcher] " line and the refusal in job_error: a cut path
+// would name another file, so the caller changes nothing.
+int lm_path_fits(LauncherModel* model, const char* path);
 // Absolute form of path ("" stays ""), "." and ".." folded, into out (at
 // most size - 1 characters). 1 when it fits; 0 when the path or its absolute
 // form does not (out is then empty, and nothing is cut).

@@ -14,10 +14,6 @@ inline const char* lm_host_text(const char* text, const char* fallback) {
   return (text && *text) ? text : fallback;
 }
 
-// 1 when path (null reads as empty) fits the model's path fields. Otherwise
-// 0, after one "[launcher] " line and the refusal in job_error: a cut path
-// would name another file, so the caller changes nothing.
-int lm_path_fits(LauncherModel* model, const char* path);
 // The refusal alone: the line and job_error for a path that does not fit.
 void lm_path_refuse(LauncherModel* model, const char* path);
 
