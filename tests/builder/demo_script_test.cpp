@@ -1,6 +1,7 @@
 // `make demo` (tools/demo.sh) with stand-ins for the programs it runs: the
 // demo passes only when this run of the installed game ran and wrote its RAM
-// dump, never on a dump an earlier run left behind.
+// dump, never on a dump an earlier run left behind, and only when the dump's
+// frame counter says every frame asked for ran.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,20 +24,30 @@ void write_program(const std::string& path, const std::string& body) {
 TEST(DemoScript, PassesOnlyWhenThisRunOfTheGameWroteItsDump) {
   const char* src = std::getenv("VORBEL_SOURCE");
   if (!src) GTEST_SKIP() << "run through ctest";
-  // The game's answers: what it does with the dump and how it ends.
-  const std::string write_dump =
-      "out=''\nwhile [ $# -gt 0 ]; do [ \"$1\" = --ram-dump ] && out=$2; shift; done\n"
-      "printf '\\000\\170' > \"$out\"\n";
+  // The game's answers: what it does with the dump and how it ends. The dump
+  // starts with the frame counter, a big-endian word given in octal escapes.
+  auto write_dump = [](const std::string& counter) {
+    return "out=''\nwhile [ $# -gt 0 ]; do [ \"$1\" = --ram-dump ] && out=$2; shift; done\n"
+           "printf '" + counter + "' > \"$out\"\n";
+  };
+  const std::string write_120 = write_dump("\\000\\170");
   struct Case {
     const char* what;
     std::string game;
     int exit_code;
     const char* says;
   } cases[] = {
-      {"the game ran", write_dump + "exit 0\n", 0, "counted 120 interrupts"},
+      {"the game ran", write_120 + "exit 0\n", 0, "counted 120 interrupts"},
       {"the game failed", "exit 3\n", 1, "the game failed (exit code 3)"},
-      {"the game failed after a dump", write_dump + "exit 1\n", 1, "the game failed (exit code 1)"},
+      {"the game failed after a dump", write_120 + "exit 1\n", 1, "the game failed (exit code 1)"},
       {"the game wrote nothing", "exit 0\n", 1, "the game wrote no RAM dump"},
+      // A dump whose counter is not the number of frames asked for: the
+      // handler did not run every frame (or at all).
+      {"a dump of zeros", write_dump("\\000\\000\\000\\000") + "exit 0\n", 1,
+       "counted 0 interrupts in 120 frames"},
+      {"one interrupt short", write_dump("\\000\\167") + "exit 0\n", 1, "counted 119 interrupts in 120 frames"},
+      {"the right low byte under a high one", write_dump("\\001\\170") + "exit 0\n", 1,
+       "counted 376 interrupts in 120 frames"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
