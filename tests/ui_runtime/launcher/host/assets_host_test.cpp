@@ -1,9 +1,13 @@
 // The fonts and pictures every built game ships (build/dist/assets): the
-// staged fonts load in Dear ImGui's font loader and rasterise, and whole runs
+// staged fonts load in Dear ImGui's font loader and rasterise (the base font
+// with a glyph for every character of its ranges), staging refuses bad
+// input without touching what it made before, and whole runs
 // of the stand-in game under Xvfb draw dashes and ellipses with the base font
 // and the pad picture on each player card; missing or broken files still
 // fall back without a word.
 #include <gtest/gtest.h>
+
+#include <stdio.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -34,6 +38,27 @@ int glyph_ink(const ImFontGlyph& g, const unsigned char* alpha, int w, int h) {
   return n;
 }
 
+// Name record `id` of a TrueType file (Windows platform, ASCII characters
+// only); empty when the file has none.
+std::string font_name(const std::string& bytes, int id) {
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  auto u16 = [&](size_t at) -> size_t { return at + 2 <= bytes.size() ? (size_t)d[at] << 8 | d[at + 1] : 0; };
+  auto u32 = [&](size_t at) -> size_t { return u16(at) << 16 | u16(at + 2); };
+  size_t table = 0;
+  for (size_t i = 0, n = u16(4); i < n && !table; ++i)
+    if (bytes.compare(12 + 16 * i, 4, "name") == 0) table = u32(12 + 16 * i + 8);
+  if (!table) return "";
+  const size_t strings = table + u16(table + 4);
+  std::string out;
+  for (size_t i = 0, n = u16(table + 2); i < n && out.empty(); ++i) {
+    const size_t rec = table + 6 + 12 * i;
+    if (u16(rec) != 3 || u16(rec + 6) != (size_t)id) continue;
+    for (size_t at = strings + u16(rec + 10), left = u16(rec + 8); left >= 2; at += 2, left -= 2)
+      out += (char)(u16(at) < 0x80 ? u16(at) : '?');
+  }
+  return out;
+}
+
 TEST(LauncherAssets, StagedFontsRasteriseEveryScript) {
   ImGuiContext* ctx = ImGui::CreateContext();
   LauncherTheme th = theme("genesis");
@@ -57,20 +82,105 @@ TEST(LauncherAssets, StagedFontsRasteriseEveryScript) {
   struct Case {
     ImWchar cp;
     const char* what;
+    int ink = 10;  // fewer pixels than that: the glyph drew (next to) nothing
   };
   for (const Case& c : {Case{0x2014, "em dash (base)"}, Case{0x2026, "ellipsis (base)"},
-                        Case{0x00E9, "e acute (base)"}, Case{0x3042, "hiragana a (Japanese, CFF outlines)"},
-                        Case{0x6F22, "kanji (Japanese)"}, Case{0xFF21, "full-width A (Japanese)"},
-                        Case{0x2713, "check mark (symbols)"}, Case{0x1F600, "grinning face (monochrome emoji)"}}) {
+                        Case{0x00E9, "e acute (base)"}, Case{0x2011, "non-breaking hyphen (added to the base)"},
+                        Case{0x2023, "triangular bullet (added to the base)"},
+                        Case{0x2024, "one dot leader (added to the base)", 4},
+                        Case{0x2025, "two dot leader (added to the base)"},
+                        Case{0x2027, "hyphenation point (added to the base)", 4},
+                        Case{0x3042, "hiragana a (Japanese, CFF outlines)"}, Case{0x6F22, "kanji (Japanese)"},
+                        Case{0xFF21, "full-width A (Japanese)"}, Case{0x2713, "check mark (symbols)"},
+                        Case{0x1F600, "grinning face (monochrome emoji)"}}) {
     SCOPED_TRACE(c.what);
     const ImFontGlyph* g = font->FindGlyphNoFallback(c.cp);
     ASSERT_NE(g, nullptr) << "no glyph";
-    EXPECT_GT(glyph_ink(*g, alpha, w, h), 10) << "the glyph drew nothing";
+    EXPECT_GT(glyph_ink(*g, alpha, w, h), c.ink) << "the glyph drew nothing";
+  }
+
+  // Every character of the base font's ranges has a glyph of its own, not
+  // the "?" that stands in for a missing one (the C1 controls, which no
+  // font draws, aside).
+  std::string without;
+  for (const ImWchar* r = atlas->ConfigData[0].GlyphRanges; r[0] && r[1]; r += 2)
+    for (unsigned cp = r[0]; cp <= r[1]; ++cp)
+      if (!(cp >= 0x7F && cp <= 0x9F) && !font->FindGlyphNoFallback((ImWchar)cp)) {
+        char name[16];
+        snprintf(name, sizeof name, " U+%04X", cp);
+        without += name;
+      }
+  EXPECT_EQ(without, "") << "characters of the base ranges without a glyph";
+  // Added glyphs are drawn to Lato's size: the non-breaking hyphen is about
+  // as wide as Lato's own hyphen.
+  const float hyphen = font->FindGlyphNoFallback(0x2010)->AdvanceX;
+  if (const ImFontGlyph* nb = font->FindGlyphNoFallback(0x2011)) {
+    EXPECT_GT(nb->AdvanceX, hyphen * 0.75f);
+    EXPECT_LT(nb->AdvanceX, hyphen * 1.25f);
   }
   ImGui::DestroyContext(ctx);
 }
 
-// [2] Whole runs under Xvfb
+// A font changed from Lato may not be named Lato inside (its licence
+// reserves the name), and it keeps the copyright notices of both fonts.
+TEST(LauncherAssets, StagedBaseFontIsRenamedAndKeepsBothNotices) {
+  const std::string bytes = vt::read_file(kStaged + "/fonts/LatoLatin-Regular.ttf");
+  ASSERT_FALSE(bytes.empty());
+  for (int id : {1, 4, 6}) {
+    SCOPED_TRACE("name " + std::to_string(id));
+    const std::string name = font_name(bytes, id);
+    EXPECT_NE(name, "");
+    EXPECT_EQ(name.find("Lato"), std::string::npos) << name;
+  }
+  const std::string notice = font_name(bytes, 0);
+  EXPECT_NE(notice.find("Lukasz Dziedzic"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("Google"), std::string::npos) << notice;
+}
+
+// [2] Staging a font with gaps (tools/stage_font.py --fill)
+
+// Bad input gets a clear message and leaves the font an earlier run made as
+// it was, with no scratch file beside it; a base font lacking nothing the
+// donors have is copied unchanged.
+TEST(LauncherAssets, FillingAFontRefusesBadInputAndKeepsTheEarlierFont) {
+  const std::string lato = "/usr/share/fonts/truetype/lato/Lato-Regular.ttf";
+  const std::string noto = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+  struct Case {
+    const char* what;
+    std::string base, ranges, donor;
+    int exit_code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a donor that is not there", lato, "2010-2027\n", "/nonexistent/font.ttf", 1, "cannot read /nonexistent/font.ttf"},
+      {"a line that is not a range", lato, "2010-2027\n20x1\n", noto, 1, "not a range: '20x1'"},
+      {"no code points", lato, "# nothing\n", noto, 1, "no code points"},
+      {"a base with CFF outlines", kStaged + "/fonts/NotoSansJP-Subset.ttf", "2010-2027\n", noto, 1,
+       "not TrueType outlines"},
+      {"nothing to add", lato, "0041-005A\n", noto, 0, "Lato-Regular.ttf unchanged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vt::TempDir t;
+    ASSERT_TRUE(vt::write_file(t.file("ranges.txt"), c.ranges));
+    fs::create_directories(t.file("fonts"));
+    const std::string out = t.file("fonts/out.ttf");
+    ASSERT_TRUE(vt::write_file(out, "earlier"));
+    const vt::ChildResult r =
+        vt::run_child({LH_PYTHON3, std::string(LH_SOURCE) + "/tools/stage_font.py", "--fill", c.base,
+                       t.file("ranges.txt"), out, "Test Sans", c.donor},
+                      {}, t.path().string());
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find("[stage_font] "), std::string::npos) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(vt::read_file(out), c.exit_code ? "earlier" : vt::read_file(c.base));
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(t.file("fonts"))) files += e.is_regular_file();
+    EXPECT_EQ(files, 1) << "the output only";
+  }
+}
+
+// [3] Whole runs under Xvfb
 
 // Pixels of the header band (the title's rows) that differ between a and b.
 int header_differences(const Png& a, const Png& b) {
