@@ -104,14 +104,30 @@ TEST(LauncherIniWrite, RefusesBadInputAndKeepsTheFile) {
 }
 
 TEST(LauncherIniWrite, UnwritableFolderKeepsTheFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  vt::TempDir dir;
-  std::string path = dir.file("config.ini");
-  ASSERT_TRUE(vt::write_file(path, "[A]\nk = 0\n"));
-  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-  EXPECT_EQ(launcher_ini_kv_write(path.c_str(), "A", "k", "1"), 0);
-  chmod(dir.path().c_str(), 0755);
-  EXPECT_EQ(vt::read_file(path), "[A]\nk = 0\n");
+  // A folder that is a plain file holds nothing and takes nothing, for root
+  // too: the write fails and the "folder" is left as it was.
+  {
+    vt::TempDir dir;
+    std::string folder = dir.file("settings");
+    ASSERT_TRUE(vt::write_file(folder, "not a folder\n"));
+    std::string path = folder + "/config.ini";
+    EXPECT_EQ(launcher_ini_kv_write(path.c_str(), "A", "k", "1"), 0);
+    EXPECT_EQ(vt::read_file(folder), "not a folder\n");
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
+    EXPECT_EQ(entries, 1);
+  }
+  // A folder without write permission keeps its file (permissions do not
+  // bind root, so only others see this half).
+  if (geteuid() != 0) {
+    vt::TempDir dir;
+    std::string path = dir.file("config.ini");
+    ASSERT_TRUE(vt::write_file(path, "[A]\nk = 0\n"));
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    EXPECT_EQ(launcher_ini_kv_write(path.c_str(), "A", "k", "1"), 0);
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(vt::read_file(path), "[A]\nk = 0\n");
+  }
 }
 
 TEST(LauncherIniWrite, FailedWriteKeepsTheFileAndLeavesNoTemporary) {
