@@ -260,14 +260,6 @@ int binds_write_file(const char* path, const std::string& data, const char* tag)
   int have = binds_read_file(path, &old, tag);
   if (have < 0) return -1;
   old = std::string();
-
-  // Replace the file a symbolic link points at, not the link itself.
-  std::string target = path;
-  if (have > 0) {
-    if (char* real = realpath(path, nullptr)) {
-      target = real;
-      free(real);
-    }
-  }
-  return launcher_write_file_atomic(target.c_str(), data.data(), data.size()) ? 0 : -1;
+  // The writer replaces the file a symbolic link points at, not the link.
+  return launcher_write_file_atomic(path, data.data(), data.size()) ? 0 : -1;
 }

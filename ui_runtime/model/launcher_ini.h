@@ -15,10 +15,12 @@
 char* read_whole(const char* path, int* out_len);
 
 // Replaces the file at path with len bytes of data: a temporary file in the
-// same folder, every write, the flush and the close checked, then a rename.
-// An existing file keeps its permission bits. On failure the old file is
-// untouched, the temporary is removed, a "[launcher] " message goes to
-// standard error and 0 is returned; 1 on success.
+// same folder as the file, every write, the flush and the close checked, then a rename.
+// A path that is a symbolic link (or a chain of them) is followed to the file
+// it names, which is replaced (or created, for a link to nothing yet) while
+// the links stay as they are. An existing file keeps its permission bits. On
+// failure the old file is untouched, the temporary is removed, a
+// "[launcher] " message goes to standard error and 0 is returned; 1 on success.
 int launcher_write_file_atomic(const char* path, const void* data, size_t len);
 
 // The INI line editor, launcher_ini_kv_write, is exported to the games;

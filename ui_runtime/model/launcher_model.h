@@ -480,6 +480,11 @@ void lm_persist_cart_rom(const LauncherModel* model);
 // the disc slot, identifies the disc and refreshes what depends on the image.
 // A subchannel file (".sbi") is handed to the game to pair with the image.
 RUI_API void launcher_model_set_rom(LauncherModel* model, const char* path);
+// launcher_model_set_rom that, when it takes path as the image itself (not
+// refused, not a subchannel file), first makes disc slot `slot` the selected
+// one (a negative slot leaves the selection to the slot match). 1 when the
+// image was taken, 0 when it was not (the model's selection is then as it was).
+int lm_set_rom_in_slot(LauncherModel* model, const char* path, int slot);
 // Selects disc slot i and makes its path the current image.
 RUI_API void launcher_model_select_disc(LauncherModel* model, int i);
 // Sets the user's path of disc i (a ".sbi" goes through the game first).

@@ -26,8 +26,7 @@ static bool lm_disc_slot_ok(const LauncherModel* model, int i) {
 
 void launcher_model_select_disc(LauncherModel* model, int i) {
   if (!lm_disc_slot_ok(model, i) || i == model->disc_slot_selected) return;
-  model->disc_slot_selected = i;
-  launcher_model_set_rom(model, launcher_model_disc_path(model, i));
+  lm_set_rom_in_slot(model, launcher_model_disc_path(model, i), i);
 }
 
 void launcher_model_set_disc_path(LauncherModel* model, int i, const char* path) {

@@ -471,7 +471,9 @@ static void lmi_view_state(LauncherModel* m) {
   m->pgo_confirm_open = m->fmv_timing_confirm_open = 0;
   m->job_anim_phase = 0.0f;
   m->job_progress = -1.0f;
-  m->job_title[0] = m->job_status[0] = m->job_error[0] = 0;
+  // job_error is left as it is: the model starts zeroed, and the only text
+  // it can hold by now is why the game's ROM path was refused.
+  m->job_title[0] = m->job_status[0] = 0;
   m->media_prepared = 0;
   m->build_output_path[0] = 0;
 }

@@ -172,7 +172,11 @@ static FILE* lm_open_image(const char* path, long* len) {
 // [SECTION] Set the image
 
 void launcher_model_set_rom(LauncherModel* model, const char* path) {
-  if (!model || !lm_path_fits(model, path)) return;
+  lm_set_rom_in_slot(model, path, -1);
+}
+
+int lm_set_rom_in_slot(LauncherModel* model, const char* path, int slot) {
+  if (!model || !lm_path_fits(model, path)) return 0;
   if (lm_is_sbi_path(path)) {
     model->job_error[0] = 0;
     if (model->rom_set && model->rom_path[0] && model->sbi_callback) {
@@ -182,11 +186,12 @@ void launcher_model_set_rom(LauncherModel* model, const char* path) {
       safe_copy(model->job_error, sizeof model->job_error,
                 "Select a supported disc first, then select its matching SBI file.");
     }
-    return;
+    return 0;
   }
   // The path may point into the model (a disc slot, the ROM path itself).
   char chosen[kLmPathSize];
   safe_copy(chosen, sizeof chosen, path);
+  if (slot >= 0) model->disc_slot_selected = slot;
   model->job_error[0] = 0;
   model->rom_set = chosen[0] != 0;
   memcpy(model->rom_path, chosen, sizeof chosen);
@@ -237,4 +242,5 @@ void launcher_model_set_rom(LauncherModel* model, const char* path) {
                             model->msu1_patch_path[0] && model->rom_set && model->rom_crc_ok &&
                             !model->msu1_patch_dismissed;
   if (model->bios_offered && model->bios_verify_with_rom) launcher_model_refresh_bios_status(model);
+  return 1;
 }

@@ -183,6 +183,14 @@ int launcher_model_prepare_rom_patch(LauncherModel* m) {
 void launcher_model_apply_msu1_patch(LauncherModel* m) {
   if (!m || !m->msu1_patch_offer || !m->rom_set || !m->msu1_patch_path || !m->msu1_patch_path[0])
     return;
+  // The copy becomes the selected ROM, so its name must fit the model's path
+  // fields before anything is written.
+  char name[600];
+  if (!lm_msu1_rom_name(m->rom_path, name, sizeof name)) {
+    fprintf(stderr, "launcher: cannot write %s.msu1: name too long\n", m->rom_path);
+    return;
+  }
+  if (!lm_path_fits(m, name)) return;
   unsigned char *rom = nullptr, *patch = nullptr;
   size_t rom_len = 0, patch_len = 0;
   if (!lm_read_whole_file(m->rom_path, &rom, &rom_len) ||
@@ -200,14 +208,8 @@ void launcher_model_apply_msu1_patch(LauncherModel* m) {
     fprintf(stderr, "launcher: IPS patch failed (%s)\n", m->msu1_patch_path);
     return;
   }
-  char name[600];
-  bool written = false;
-  if (!lm_msu1_rom_name(m->rom_path, name, sizeof name))
-    fprintf(stderr, "launcher: cannot write %s.msu1: name too long\n", m->rom_path);
-  else if (!launcher_write_file_atomic(name, image, (size_t)image_len))
-    fprintf(stderr, "launcher: cannot write %s\n", name);
-  else
-    written = true;
+  bool written = launcher_write_file_atomic(name, image, (size_t)image_len) != 0;
+  if (!written) fprintf(stderr, "launcher: cannot write %s\n", name);
   free(image);
   if (!written) return;
   fprintf(stderr, "launcher: wrote MSU-1 patched ROM: %s\n", name);

@@ -20,6 +20,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "launcher/text_util.h"
 #include "launcher_ini.h"
 #include "launcher_model.h"
 #include "recompui_services.h"
@@ -207,10 +208,11 @@ void lm_inspect_tpak(LauncherModel* m, int port) {
   TpakInfo info;
   memset(&info, 0, sizeof info);
   if (!m->tpak_inspect(rom, save, &info)) return;
-  // The game fills the texts; each is cut at its last byte if it left it open.
-  info.title[sizeof info.title - 1] = 0;
-  info.save_text[sizeof info.save_text - 1] = 0;
-  info.id_text[sizeof info.id_text - 1] = 0;
+  // The game fills the texts; one it left open ends at its last whole
+  // character.
+  launcher_end_field(info.title);
+  launcher_end_field(info.save_text);
+  launcher_end_field(info.id_text);
   m->tpak_info[port] = info;
   m->tpak_inspected[port] = 1;
 }

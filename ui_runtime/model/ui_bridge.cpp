@@ -70,9 +70,55 @@ char* read_whole(const char* path, int* out_len) {
   return buf;
 }
 
+// Links followed before a chain counts as a loop (the kernel's own limit).
+static const int kMaxLinkHops = 40;
+
+// The file that path finally names: each symbolic link on the way is
+// followed (a relative one from its own folder), also when the last one names
+// a file that does not exist yet; a path that is no link is its own target.
+// 1 with the target in *out; 0 with errno set when a link cannot be read or
+// the chain does not end (ELOOP).
+static int launcher_link_target(const char* path, std::string* out) {
+  std::string cur = path ? path : "";
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    // Whatever cannot be looked at (most often: nothing there yet) is the
+    // file itself; opening it tells the real reason.
+    if (lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    if (hops == kMaxLinkHops) {
+      errno = ELOOP;
+      return 0;
+    }
+    std::string link((size_t)PATH_MAX, '\0');
+    ssize_t n = readlink(cur.c_str(), link.data(), link.size());
+    if (n < 0) return 0;
+    if ((size_t)n >= link.size()) {
+      errno = ENAMETOOLONG;
+      return 0;
+    }
+    link.resize((size_t)n);
+    // A relative link is read from the folder that holds it.
+    size_t slash = cur.rfind('/');
+    if (link[0] == '/' || slash == std::string::npos)
+      cur = link;
+    else
+      cur = cur.substr(0, slash + 1) + link;
+  }
+  *out = cur;
+  return 1;
+}
+
 int launcher_write_file_atomic(const char* path, const void* data, size_t len) {
   if (!path || !*path) {
     fprintf(stderr, "[launcher] cannot write a file without a name\n");
+    return 0;
+  }
+  // A file reached through a symbolic link is replaced where it lives, so
+  // the link stays; the temporary goes beside it so the rename stays within
+  // one folder.
+  std::string target;
+  if (!launcher_link_target(path, &target)) {
+    fprintf(stderr, "[launcher] cannot write %s: %s\n", path, strerror(errno));
     return 0;
   }
   static std::atomic<unsigned> s_counter{0};
@@ -81,7 +127,7 @@ int launcher_write_file_atomic(const char* path, const void* data, size_t len) {
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     char suffix[64];
     snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", (long)getpid(), s_counter.fetch_add(1));
-    tmp = std::string(path) + suffix;
+    tmp = target + suffix;
     fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -90,7 +136,7 @@ int launcher_write_file_atomic(const char* path, const void* data, size_t len) {
     return 0;
   }
   struct stat st;
-  if (stat(path, &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, st.st_mode & 07777);
+  if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, st.st_mode & 07777);
   const char* p = (const char*)data;
   size_t left = len;
   int ok = 1;
@@ -107,7 +153,7 @@ int launcher_write_file_atomic(const char* path, const void* data, size_t len) {
   int err = ok ? 0 : errno;
   if (ok && fsync(fd) != 0) ok = 0, err = errno;
   if (close(fd) != 0 && ok) ok = 0, err = errno;
-  if (ok && rename(tmp.c_str(), path) != 0) ok = 0, err = errno;
+  if (ok && rename(tmp.c_str(), target.c_str()) != 0) ok = 0, err = errno;
   if (!ok) {
     unlink(tmp.c_str());
     fprintf(stderr, "[launcher] cannot write %s: %s\n", path, strerror(err ? err : EIO));

@@ -262,10 +262,10 @@ void recomp_runtime_ui_close(RecompRuntimeUi* ui) {
 }
 
 // Moves a list position one up (delta -1) or down (+1), wrapping at both
-// ends; 0 for an empty list.
+// ends; 0 for an empty list and for a position past the end.
 static size_t wrap_move(size_t pos, size_t count, int delta) {
-  if (count == 0) return 0;
-  if (delta < 0) return (pos == 0 || pos > count) ? count - 1 : pos - 1;
+  if (pos >= count) return 0;
+  if (delta < 0) return pos == 0 ? count - 1 : pos - 1;
   return pos + 1 >= count ? 0 : pos + 1;
 }
 

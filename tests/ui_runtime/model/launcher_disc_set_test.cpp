@@ -186,6 +186,36 @@ TEST(LauncherDiscSet, SelectAndSetDiscPaths) {
   EXPECT_STREQ(m->rom_path, d2.c_str());
 }
 
+TEST(LauncherDiscSet, RefusedImageKeepsTheSelectedDisc) {
+  struct Case {
+    const char* name;
+    std::string second;  // the host's path of disc 2
+  } cases[] = {
+      {"path too long", "/" + std::string(600, 'd') + ".cue"},
+      {"subchannel file with nothing to pair it", "/discs/Two.sbi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vt::TempDir dir;
+    std::string d1 = dir.file("One.cue");
+    ASSERT_TRUE(vt::write_file(d1, "1111"));
+    LauncherDiscEntry entries[2] = {{1, nullptr, d1.c_str()}, {2, nullptr, c.second.c_str()}};
+    auto m = make_model(&kSystemProfilePsx);
+    m->discs = entries;
+    m->disc_count = 2;
+    m->disc_slot_selected = 0;
+    launcher_model_set_rom(m.get(), d1.c_str());
+    ASSERT_STREQ(m->job_error, "");
+
+    launcher_model_select_disc(m.get(), 1);
+    EXPECT_STRNE(m->job_error, "") << "the refusal is shown";
+    EXPECT_EQ(m->disc_slot_selected, 0);
+    EXPECT_EQ(launcher_model_disc_selected(m.get()), 0);
+    EXPECT_EQ(m->settings.selected_disc, 1);
+    EXPECT_STREQ(m->rom_path, d1.c_str());
+  }
+}
+
 int g_pair_calls;
 std::string g_pair_image;
 int pair_sbi(const char* image, const char* sbi, char* out, size_t out_size, char* err,

@@ -3,10 +3,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include <string>
+#include <vector>
 
 #include "model/launcher_ini.h"
 #include "tempdir.h"
@@ -102,14 +104,30 @@ TEST(LauncherIniWrite, RefusesBadInputAndKeepsTheFile) {
 }
 
 TEST(LauncherIniWrite, UnwritableFolderKeepsTheFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  vt::TempDir dir;
-  std::string path = dir.file("config.ini");
-  ASSERT_TRUE(vt::write_file(path, "[A]\nk = 0\n"));
-  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-  EXPECT_EQ(launcher_ini_kv_write(path.c_str(), "A", "k", "1"), 0);
-  chmod(dir.path().c_str(), 0755);
-  EXPECT_EQ(vt::read_file(path), "[A]\nk = 0\n");
+  // A folder that is a plain file holds nothing and takes nothing, for root
+  // too: the write fails and the "folder" is left as it was.
+  {
+    vt::TempDir dir;
+    std::string folder = dir.file("settings");
+    ASSERT_TRUE(vt::write_file(folder, "not a folder\n"));
+    std::string path = folder + "/config.ini";
+    EXPECT_EQ(launcher_ini_kv_write(path.c_str(), "A", "k", "1"), 0);
+    EXPECT_EQ(vt::read_file(folder), "not a folder\n");
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
+    EXPECT_EQ(entries, 1);
+  }
+  // A folder without write permission keeps its file (permissions do not
+  // bind root, so only others see this half).
+  if (geteuid() != 0) {
+    vt::TempDir dir;
+    std::string path = dir.file("config.ini");
+    ASSERT_TRUE(vt::write_file(path, "[A]\nk = 0\n"));
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    EXPECT_EQ(launcher_ini_kv_write(path.c_str(), "A", "k", "1"), 0);
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(vt::read_file(path), "[A]\nk = 0\n");
+  }
 }
 
 TEST(LauncherIniWrite, FailedWriteKeepsTheFileAndLeavesNoTemporary) {
@@ -154,6 +172,93 @@ TEST(LauncherIniWrite, KeepsPermissionBits) {
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Files the players keep elsewhere (a synced folder) are reached through
+// symbolic links: writing replaces the file at the end of the links, and
+// every link stays a link.
+TEST(LauncherWriteFileAtomic, WritesThroughSymbolicLinks) {
+  namespace fs = std::filesystem;
+  struct Link {
+    const char* at;      // in the test folder
+    const char* points;  // what the link holds; "@" stands for the test folder
+  };
+  struct Case {
+    const char* name;
+    std::vector<Link> links;  // made in order
+    const char* target;       // the file that ends up written
+    bool target_exists;
+  } cases[] = {
+      {"absolute link", {{"config.ini", "@/synced/real.ini"}}, "synced/real.ini", true},
+      {"relative link", {{"config.ini", "synced/real.ini"}}, "synced/real.ini", true},
+      {"chain whose second link is relative to its own folder",
+       {{"synced/hop.ini", "real.ini"}, {"config.ini", "@/synced/hop.ini"}}, "synced/real.ini",
+       true},
+      {"link to a folder link", {{"linked", "synced"}, {"config.ini", "linked/real.ini"}},
+       "synced/real.ini", true},
+      {"dangling link creates its target", {{"config.ini", "synced/new.ini"}}, "synced/new.ini",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vt::TempDir dir;
+    const std::string root = dir.path().string();
+    ASSERT_TRUE(fs::create_directory(dir.file("synced")));
+    if (c.target_exists) {
+      ASSERT_TRUE(vt::write_file(dir.file(c.target), "old\n"));
+      ASSERT_EQ(chmod(dir.file(c.target).c_str(), 0640), 0);
+    }
+    for (const Link& l : c.links) {
+      std::string to = l.points[0] == '@' ? root + (l.points + 1) : l.points;
+      ASSERT_EQ(symlink(to.c_str(), dir.file(l.at).c_str()), 0);
+    }
+    const std::string path = dir.file("config.ini");
+    EXPECT_EQ(launcher_write_file_atomic(path.c_str(), "new\n", 4), 1);
+    EXPECT_EQ(vt::read_file(dir.file(c.target)), "new\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file(c.target))));
+    for (const Link& l : c.links) EXPECT_TRUE(fs::is_symlink(dir.file(l.at))) << l.at;
+    if (c.target_exists) {
+      struct stat st;
+      ASSERT_EQ(stat(dir.file(c.target).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0640u) << "the target keeps its permission bits";
+    }
+    // Nothing else appeared: no temporary beside the link or the target.
+    size_t entries = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) (void)e, ++entries;
+    EXPECT_EQ(entries, 1 + c.links.size() + 1);
+  }
+
+  // The INI editor reads and writes through the same link.
+  vt::TempDir dir;
+  ASSERT_TRUE(vt::write_file(dir.file("real.ini"), "[A]\nk = 0\n"));
+  ASSERT_EQ(symlink("real.ini", dir.file("config.ini").c_str()), 0);
+  EXPECT_EQ(launcher_ini_kv_write(dir.file("config.ini").c_str(), "A", "k", "1"), 1);
+  EXPECT_TRUE(fs::is_symlink(dir.file("config.ini")));
+  EXPECT_EQ(vt::read_file(dir.file("real.ini")), "[A]\nk = 1\n");
+}
+
+// Links that lead nowhere writable are refused, and the links stay.
+TEST(LauncherWriteFileAtomic, LinksThatCannotBeFollowedAreRefused) {
+  namespace fs = std::filesystem;
+  vt::TempDir dir;
+  const std::string loop = dir.file("loop.ini");
+  ASSERT_EQ(symlink("loop.ini", loop.c_str()), 0);
+  const std::string a = dir.file("a.ini"), b = dir.file("b.ini");
+  ASSERT_EQ(symlink("b.ini", a.c_str()), 0);
+  ASSERT_EQ(symlink("a.ini", b.c_str()), 0);
+  const std::string lost = dir.file("lost.ini");
+  ASSERT_EQ(symlink("no such folder/x.ini", lost.c_str()), 0);
+  for (const std::string& path : {loop, a, lost}) {
+    SCOPED_TRACE(path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(launcher_write_file_atomic(path.c_str(), "new\n", 4), 0);
+    std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.rfind("[launcher] cannot write " + path + ": ", 0), 0u) << printed;
+    EXPECT_TRUE(fs::is_symlink(path));
+  }
+  size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(dir.path())) (void)e, ++entries;
+  EXPECT_EQ(entries, 4u);
 }
 
 TEST(ReadWhole, BytesLengthAndMissingFile) {

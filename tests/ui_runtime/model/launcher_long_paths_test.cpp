@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -113,6 +114,51 @@ TEST(LauncherLongPaths, FullFormOfARelativeBiosPathMustFitToo) {
   launcher_model_request_bios_path(m.get(), relative.c_str());
   EXPECT_STREQ(m->settings.bios_path, "/bios/old.bin");
   EXPECT_STREQ(m->job_error, kRefused);
+}
+
+// The MSU-1 copy is named after the ROM with ".msu1" added: for a ROM path
+// that fits but leaves no room for the five bytes, the copy is refused before
+// anything is written, so the error line tells the truth.
+TEST(LauncherLongPaths, Msu1CopyWhoseNameDoesNotFitIsNotWritten) {
+  const struct {
+    size_t rom_length;
+    bool fits;
+  } cases[] = {{506, true}, {507, false}, {511, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rom_length) + " bytes");
+    vt::TempDir dir;
+    InDir in(dir);
+    const std::string folder = std::string(200, 'a') + "/" + std::string(200, 'b') + "/";
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const std::string stem(c.rom_length - folder.size() - 4, 'g');
+    const std::string rom = folder + stem + ".sfc";
+    ASSERT_EQ(rom.size(), c.rom_length);
+    ASSERT_TRUE(vt::write_file(rom, "ROM IMAGE"));
+    ASSERT_TRUE(vt::write_file("msu1.ips", std::string("PATCH") + std::string("\0\0\0\0\x02", 5) + "MSEOF"));
+    auto m = make_model();
+    m->msu1_patch_path = "msu1.ips";
+    launcher_model_set_rom(m.get(), rom.c_str());
+    m->msu1_patch_offer = 1;
+    m->job_error[0] = 0;
+
+    launcher_model_apply_msu1_patch(m.get());
+    const std::string copy = folder + stem + ".msu1.sfc";
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) (void)e, ++files;
+    if (c.fits) {
+      EXPECT_EQ(vt::read_file(copy), "MSM IMAGE");
+      EXPECT_EQ(files, 2u);
+      EXPECT_TRUE(m->msu1_patch_dismissed);
+      EXPECT_EQ(std::string(m->rom_path), copy);
+      EXPECT_STREQ(m->job_error, "");
+    } else {
+      EXPECT_EQ(files, 1u) << "no copy and no temporary";
+      EXPECT_FALSE(m->msu1_patch_dismissed);
+      EXPECT_TRUE(m->msu1_patch_offer) << "the offer stays open";
+      EXPECT_EQ(std::string(m->rom_path), rom);
+      EXPECT_STREQ(m->job_error, kRefused);
+    }
+  }
 }
 
 }  // namespace

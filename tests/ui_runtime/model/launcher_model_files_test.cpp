@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "media_fixture.h"
 #include "model/launcher_model.h"
 #include "tempdir.h"
 
@@ -18,16 +19,7 @@ std::unique_ptr<LauncherModel> make_model() {
   return m;
 }
 
-// Runs the test body in a folder of its own (sidecars go to the current folder).
-struct InDir {
-  std::string old;
-  explicit InDir(const vt::TempDir& dir) {
-    char buf[4096];
-    old = getcwd(buf, sizeof buf) ? buf : ".";
-    EXPECT_EQ(chdir(dir.path().c_str()), 0);
-  }
-  ~InDir() { (void)!chdir(old.c_str()); }
-};
+using media_test::InDir;
 
 TEST(LauncherModelRecord, SettingsSizeMatchesTheGameRecord) {
   EXPECT_EQ(brenmar_gui_settings_size(), 11156);
@@ -129,24 +121,22 @@ TEST(LauncherModelRecord, CommitCopiesSettingsAndStoresTheRomCache) {
   m->rom_cache_name = "cache.cfg";
   launcher_model_commit(m.get(), nullptr);  // null output still stores the cache
   EXPECT_EQ(vt::read_file(dir.file("cache.cfg")), dir.path().string() + "/game.sfc\n");
-  // The cache is also stored beside the program; check it and clean up.
-  char exe_dir[4096];
-  ASSERT_EQ(lm_exe_dir(exe_dir, sizeof exe_dir), 1);
-  std::string beside = std::string(exe_dir) + "/cache.cfg";
-  EXPECT_EQ(vt::read_file(beside), dir.path().string() + "/game.sfc\n");
-  unlink(beside.c_str());
+  // The cache is also stored beside the program (here: the test's own folder).
+  EXPECT_EQ(vt::read_file(in.beside_exe("cache.cfg")), dir.path().string() + "/game.sfc\n");
   auto out = std::make_unique<LauncherSettings>();
   launcher_model_commit(m.get(), out.get());
   EXPECT_EQ(out->volume, 66);
 
   // A disc console never gets a cache file; neither does an unverified ROM.
   unlink(dir.file("cache.cfg").c_str());
+  unlink(in.beside_exe("cache.cfg").c_str());
   m->profile = &kSystemProfilePsx;
   launcher_model_commit(m.get(), nullptr);
   m->profile = &kSystemProfileSnes;
   m->has_expected_crc32 = 1;
   launcher_model_commit(m.get(), nullptr);
   EXPECT_EQ(access(dir.file("cache.cfg").c_str(), F_OK), -1);
+  EXPECT_EQ(access(in.beside_exe("cache.cfg").c_str(), F_OK), -1);
 }
 
 TEST(LauncherModelHelpers, TextAndPathHelpers) {

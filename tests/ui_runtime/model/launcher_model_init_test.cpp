@@ -446,6 +446,42 @@ TEST_F(ModelInit, RomPathChain) {
   EXPECT_FALSE(m->rom_set);
 }
 
+// A game ROM path that does not fit the model is refused, and the reason
+// stays on the error line once the model is ready; a ROM found elsewhere
+// takes its place without an error.
+TEST_F(ModelInit, RomPathTooLongKeepsTheReason) {
+  const std::string folder = std::string(200, 'a') + "/" + std::string(200, 'b');
+  std::filesystem::create_directories(folder);
+  const std::string existing = folder + "/" + std::string(150, 'g') + ".sfc";
+  ASSERT_TRUE(vt::write_file(existing, "G"));
+  ASSERT_TRUE(vt::write_file("listed.sfc", "L"));
+  struct Case {
+    const char* name;
+    std::string rom_path;
+    const char* rom_cfg;  // "rom.cfg" line, or nothing
+    const char* expected_rom;
+    const char* expected_error;
+  } cases[] = {
+      {"readable file", existing, nullptr, "",
+       "That path is too long (512 bytes or more); nothing was changed."},
+      {"no such file, nothing cached", std::string(700, 'x'), nullptr, "",
+       "That path is too long (512 bytes or more); nothing was changed."},
+      {"no such file, rom.cfg lists one", std::string(700, 'x'), "listed.sfc", "listed.sfc", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GE(c.rom_path.size(), 512u);
+    std::filesystem::remove("rom.cfg");
+    if (c.rom_cfg) vt::write_file("rom.cfg", std::string(c.rom_cfg) + "\n");
+    host.setup_wizard_offered = 1;
+    launcher_model_init(m.get(), &settings, &host, c.rom_path.c_str());
+    EXPECT_STREQ(m->rom_path, c.expected_rom);
+    EXPECT_STREQ(m->job_error, c.expected_error);
+    EXPECT_EQ(m->setup_wizard_open, c.expected_rom[0] ? 0 : 1);
+  }
+  std::filesystem::remove("rom.cfg");
+}
+
 // Host doubles for the first page.
 int g_view_changed_active = -1, g_view_changed_view = -1;
 void fake_view_changed(int active, int view) {

@@ -245,6 +245,44 @@ TEST(LauncherPeripherals, TransferPakTextsAreTerminated) {
   EXPECT_EQ(m->tpak_info[0].cart_type, 2);
 }
 
+// The game's inspection fills every byte of each text with one character
+// over and over, so the last byte of the field cuts a character in two.
+std::string g_tpak_fill;
+void fill_with(char* field, size_t size) {
+  for (size_t i = 0; i < size; ++i) field[i] = g_tpak_fill[i % g_tpak_fill.size()];
+}
+int repeating_tpak_inspect(const char*, const char*, TpakInfo* out) {
+  fill_with(out->title, sizeof out->title);
+  fill_with(out->save_text, sizeof out->save_text);
+  fill_with(out->id_text, sizeof out->id_text);
+  return 1;
+}
+
+TEST(LauncherPeripherals, TransferPakTextsEndOnWholeCharacters) {
+  struct Case {
+    const char* character;
+    size_t title, save_text, id_text;  // bytes kept of the 96, 32 and 16
+  } cases[] = {
+      {"\xC3\xA9", 94, 30, 14},          // two bytes
+      {"\xE2\x82\xAC", 93, 30, 15},      // three bytes
+      {"\xF0\x9F\x98\x80", 92, 28, 12},  // four bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(strlen(c.character));
+    g_tpak_fill = c.character;
+    auto m = make_model(&kSystemProfileN64, 2);
+    m->tpak_inspect = repeating_tpak_inspect;
+    launcher_model_set_tpak_rom(m.get(), 0, "red.gb");
+    ASSERT_TRUE(m->tpak_inspected[0]);
+    const TpakInfo& info = m->tpak_info[0];
+    EXPECT_EQ(strlen(info.title), c.title);
+    EXPECT_EQ(strlen(info.save_text), c.save_text);
+    EXPECT_EQ(strlen(info.id_text), c.id_text);
+    EXPECT_EQ(std::string(info.id_text, 2 * strlen(c.character)).substr(strlen(c.character)),
+              c.character) << "whole characters before the cut stay";
+  }
+}
+
 TEST(LauncherPeripherals, TransferPakToggles) {
   struct Case {
     const char* name;

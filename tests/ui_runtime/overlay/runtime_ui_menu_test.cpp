@@ -254,10 +254,28 @@ TEST(RuntimeUiMenu, SectionsAndNavigationWrap) {
     EXPECT_EQ(ui->in_section, s.in_section);
     EXPECT_EQ(ui->item, s.item);
   }
-  // A current section past the end becomes 0.
-  ui->section = 9;
-  recomp_runtime_ui_handle_input(ui, RECOMP_RUNTIME_UI_INPUT_DOWN, 1, 0);
-  EXPECT_EQ(ui->section, 0u);
+  // A position past the end becomes 0, whichever way it moves: on the
+  // section list, inside a section, and inside a section that is gone.
+  struct PastEnd {
+    int in_section;
+    size_t section, item;
+    int code;
+  } past[] = {
+      {0, 9, 0, RECOMP_RUNTIME_UI_INPUT_DOWN}, {0, 9, 0, RECOMP_RUNTIME_UI_INPUT_UP},
+      {0, 3, 0, RECOMP_RUNTIME_UI_INPUT_UP},   {1, 0, 2, RECOMP_RUNTIME_UI_INPUT_UP},
+      {1, 0, 7, RECOMP_RUNTIME_UI_INPUT_DOWN}, {1, 5, 1, RECOMP_RUNTIME_UI_INPUT_UP},
+  };
+  for (const PastEnd& p : past) {
+    SCOPED_TRACE(testing::Message() << "in " << p.in_section << " section " << p.section << " item "
+                                    << p.item << " code " << p.code);
+    ui->in_section = p.in_section;
+    ui->section = p.section;
+    ui->item = p.item;
+    EXPECT_EQ(recomp_runtime_ui_handle_input(ui, p.code, 1, 0), 1);
+    EXPECT_EQ(p.in_section ? ui->item : ui->section, 0u);
+  }
+  ui->in_section = 0;
+  ui->section = 0;
   // Back on the section list closes.
   EXPECT_EQ(recomp_runtime_ui_handle_input(ui, RECOMP_RUNTIME_UI_INPUT_BACK, 1, 0), 1);
   EXPECT_EQ(recomp_runtime_ui_is_open(ui), 0);
