@@ -299,18 +299,21 @@ void read_widescreen(GameConfig* c, const TomlTable* ws) {
       c->ws_eligible_mode_count);
 }
 
-// The [game] table; false (message printed) when a value cannot be used.
-bool read_game_table(GameConfig* c, const TomlTable* game, const char* path) {
+// The [game] table.
+void read_game_table(GameConfig* c, const TomlTable* game, const char* path) {
   std::string prefix = string_cut(game, "output_prefix", sizeof c->output_prefix - 1);
   std::snprintf(c->output_prefix, sizeof c->output_prefix, "%s", prefix.c_str());
   std::string annotations = string_cut(game, "annotations", std::string::npos);
   if (annotations.size() >= sizeof c->annotations) {
     // A path is never cut to fit: a shortened one would name another file.
-    std::fprintf(stderr, "[GameConfig] '%s': annotations path is longer than %d characters\n",
+    // Only this value is dropped; the rest of the file still counts.
+    std::fprintf(stderr,
+                 "[GameConfig] WARNING: '%s': annotations path is longer than %d characters and "
+                 "is not used\n",
                  path, static_cast<int>(sizeof c->annotations - 1));
-    return false;
+  } else {
+    std::snprintf(c->annotations, sizeof c->annotations, "%s", annotations.c_str());
   }
-  std::snprintf(c->annotations, sizeof c->annotations, "%s", annotations.c_str());
   c->vblank_yield_addr = int_or_zero(game, "vblank_yield_addr");
   c->allow_68020_branch = bool_or_false(game, "allow_68020_branch");
   c->jump_table_autodiscovery = bool_or_false(game, "jump_table_autodiscovery");
@@ -342,7 +345,6 @@ bool read_game_table(GameConfig* c, const TomlTable* game, const char* path) {
                    resolved.c_str());
   }
   read_discovery_files(c, toml_array_in(game, "discovery_files"), path);
-  return true;
 }
 
 }  // namespace
@@ -363,13 +365,7 @@ bool game_config_load(GameConfig* config, const char* path) {
   TomlDoc* doc = load_document(path);
   if (!doc) return false;
   const TomlTable* root = toml_doc_root(doc);
-  if (const TomlTable* game = toml_table_in(root, "game")) {
-    if (!read_game_table(config, game, path)) {
-      toml_doc_free(doc);
-      game_config_free(config);
-      return false;
-    }
-  }
+  if (const TomlTable* game = toml_table_in(root, "game")) read_game_table(config, game, path);
   if (const TomlTable* layout = toml_table_in(root, "ram_layout")) {
     read_ram_layout(config, layout);
     if (const TomlTable* ws = toml_table_in(root, "widescreen")) read_widescreen(config, ws);

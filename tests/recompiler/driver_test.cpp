@@ -236,6 +236,23 @@ TEST(DriverRun, ConfigurationProblemsAreWarnings) {
   EXPECT_TRUE(vt::contains(r.out, "[Calvosk] Emitted " + dir.file("out") + "/rom_cycles.c\n"));
 }
 
+TEST(DriverRun, AnOverlongAnnotationsPathIsDroppedAndTheRunGoesOn) {
+  vt::TempDir dir;
+  ASSERT_TRUE(vt::CartImage().write(dir.file("rom.bin")));
+  ASSERT_TRUE(vt::write_file(dir.file("game.toml"), "[game]\noutput_prefix = 'long'\nannotations = '" +
+                                                        std::string(300, 'n') + ".csv'\n" + kRamLayout));
+  const std::string out = dir.file("out");
+  vt::RunResult r = recompile({dir.file("rom.bin"), "--game", dir.file("game.toml"), "--output-dir", out});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::string warning = "annotations path is longer than 255 characters and is not used\n";
+  EXPECT_TRUE(vt::contains(r.err, warning)) << r.err;
+  EXPECT_EQ(r.err.find(warning), r.err.rfind(warning)) << "warned once: " << r.err;
+  EXPECT_FALSE(vt::contains(r.err, "could not load game config")) << r.err;
+  EXPECT_FALSE(vt::contains(r.err, "no [ram_layout] table")) << r.err;
+  EXPECT_TRUE(vt::contains(r.out, "(prefix='long', ")) << r.out;
+  EXPECT_TRUE(vt::contains(vt::read_file(out + "/long_layout.c"), ".game_mode_addr     = 0x00FFF600u,"));
+}
+
 TEST(DriverRun, OutputProblemsFailTheRun) {
   vt::TempDir dir;
   ASSERT_TRUE(vt::CartImage().write(dir.file("rom.bin")));

@@ -243,14 +243,29 @@ TEST(GameConfigLoad, Cases) {
          EXPECT_TRUE(vt::contains(r.err, "[GameConfig] TOML parse error in '"));
          EXPECT_TRUE(vt::contains(r.err, "(line 3"));
        }},
-      {"an annotations path is never cut",
-       "[game]\nannotations = '" + std::string(300, 'a') + "'\n[functions]\nextra = [1]\n",
+      {"an overlong annotations path is never cut: it alone is dropped, with one warning",
+       "[game]\nannotations = '" + std::string(300, 'a') + "'\noutput_prefix = 'kept'\n"
+       "vblank_yield_addr = 0x1234\n[functions]\nextra = [1]\n[ram_layout]\ngame_mode = 0xFFF600\n",
        {},
        [](const GameConfig& c, const LoadResult& r) {
-         EXPECT_FALSE(r.ok);
+         EXPECT_TRUE(r.ok);
          EXPECT_STREQ(c.annotations, "");
-         EXPECT_EQ(c.extra, nullptr);
-         EXPECT_TRUE(vt::contains(r.err, "annotations path is longer than 255 characters\n"));
+         EXPECT_STREQ(c.output_prefix, "kept");
+         EXPECT_EQ(c.vblank_yield_addr, 0x1234u);
+         EXPECT_EQ(list(c.extra, c.extra_count), (std::vector<uint32_t>{1}));
+         EXPECT_TRUE(c.has_ram_layout);
+         EXPECT_EQ(c.game_mode, 0xFFF600u);
+         const std::string warning = "annotations path is longer than 255 characters and is not used\n";
+         EXPECT_TRUE(vt::contains(r.err, warning)) << r.err;
+         EXPECT_EQ(r.err.find(warning), r.err.rfind(warning)) << "warned once: " << r.err;
+       }},
+      {"an annotations path of 255 characters is kept whole",
+       "[game]\nannotations = '" + std::string(255, 'a') + "'\n",
+       {},
+       [](const GameConfig& c, const LoadResult& r) {
+         EXPECT_TRUE(r.ok);
+         EXPECT_EQ(std::string(c.annotations), std::string(255, 'a'));
+         EXPECT_FALSE(vt::contains(r.err, "annotations path"));
        }},
   };
   for (const Case& c : cases) {

@@ -80,13 +80,14 @@ const char* arg_of(const std::string& cmd, const char* word) {
 
 // [SECTION] Commands
 
+// The views a script may open. The Mods view is not among them: a script
+// reaches it as a player does, through the header's button.
 int view_index(const char* name) {
   static const struct {
     const char* name;
     int view;
-  } kViews[] = {{"dashboard", 0}, {"settings", 1}, {"controller", 2},   {"netplay", 3},
-                {"mods", 4},      {"assist_tools", 5}, {"credits", 6}, {"lobby", 7},
-                {"netplay_mode", 8}};
+  } kViews[] = {{"dashboard", 0}, {"settings", 1}, {"controller", 2}, {"netplay", 3},
+                {"assist_tools", 5}, {"credits", 6}, {"lobby", 7},    {"netplay_mode", 8}};
   for (const auto& v : kViews)
     if (strcmp(name, v.name) == 0) return v.view;
   return -1;

@@ -91,9 +91,9 @@ void panel_controller_draw(LauncherModel* m, const LauncherTheme* th) {
 long long controller_local_seat(const LauncherModel* m) {
   const RecompLauncherCNetplayCallbacks* t = m ? m->netplay : nullptr;
   if (!t || !t->user_data) return 1;
-  // Drawn every frame: outside a room (as far as the game tells) there is no
-  // seat to look up, and neither the match nor the member list is asked for.
-  if (t->in_lobby && !t->in_lobby(t->user_data)) return 1;
+  // Asked every frame, in a room or not: a match settled without one (an
+  // automatch) has a seat too. The member walk below stays within the
+  // room's cap whatever count the game reports.
   if (t->get_match) {
     NetplayLaunchRecord rec;
     memset(&rec, 0, sizeof rec);

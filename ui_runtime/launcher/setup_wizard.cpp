@@ -562,10 +562,11 @@ void media_single_image(LauncherModel* m, int plat, int step, bool disc_based,
   need_mark(media_rom_ok(m, disc_based), th);
   path_text(m->rom_path, tr("(none selected)"), 360.0f, m->rom_path[0] != 0, th);
   ImGui::SameLine();
+  // The noun is the game's: a caption drawn over a button of our own id.
   char label[160];
-  media_format(label, sizeof label, "Browse %s##setup", noun);
+  media_format(label, sizeof label, "Browse %s", noun);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12.0f, 6.0f));
-  const bool browse = ImGui::Button(label, ImVec2(128.0f, 32.0f));
+  const bool browse = text_button("##browse_media", label, ImVec2(128.0f, 32.0f));
   ImGui::PopStyleVar();
   if (browse) {
     char title[160];
@@ -618,6 +619,8 @@ bool media_prepare_step(LauncherModel* m, int plat, int step, const LauncherThem
                          : "If your disc image is a raw dump that this game cannot boot directly, "
                            "convert it here. Output is written next to the game.";
   text_wrapped_coloured(th.text_dim, text, wrap_x);
+  // The game's wording may hold anything ("##" included): every caption of
+  // this button is drawn over our own id.
   const char* label;
   if (m->setup_action_label && m->setup_action_label[0])
     label = m->setup_action_label;
@@ -631,7 +634,7 @@ bool media_prepare_step(LauncherModel* m, int plat, int step, const LauncherThem
   if (m->setup_generate_offered) {
     const bool ok = m->rom_set && m->rom_path[0] && strcmp(m->rom_size_label, "--") != 0;
     ImGui::BeginDisabled(!ok);
-    const bool pressed = ImGui::Button(label, ImVec2(240.0f, 32.0f));
+    const bool pressed = text_button("##prepare", label, ImVec2(240.0f, 32.0f));
     ImGui::EndDisabled();
     if (!ok) {
       char why[160];
@@ -642,7 +645,7 @@ bool media_prepare_step(LauncherModel* m, int plat, int step, const LauncherThem
       m->job_error[0] = 0;
       launcher_model_start_prepare_disc(m, m->rom_path);
     }
-  } else if (ImGui::Button(label, ImVec2(240.0f, 32.0f))) {
+  } else if (text_button("##prepare", label, ImVec2(240.0f, 32.0f))) {
     PickRequest r;
     r.mode = pick_open_file;
     if (plat == kSetupPlatPlayStation) {
@@ -705,7 +708,7 @@ bool draw_media_page(LauncherModel* m, const LauncherTheme& th, float wrap_x) {
     const char* blocker = launcher_model_setup_bios_regen_blocker(m);
     ImGui::PushID("bios_regen");
     ImGui::BeginDisabled(blocker != nullptr);
-    const bool pressed = ImGui::Button(label, ImVec2(220.0f, 34.0f));
+    const bool pressed = text_button("##bios_regen", label, ImVec2(220.0f, 34.0f));
     ImGui::EndDisabled();
     ImGui::PopID();
     item_tooltip(blocker, ImGuiHoveredFlags_AllowWhenDisabled);
@@ -740,7 +743,7 @@ bool draw_media_page(LauncherModel* m, const LauncherTheme& th, float wrap_x) {
     const bool can_finish = launcher_model_can_finish_setup(m) != 0;
     ImGui::PushID("continue");
     ImGui::BeginDisabled(!can_finish);
-    const bool pressed = ImGui::Button(label, ImVec2(220.0f, 34.0f));
+    const bool pressed = text_button("##continue", label, ImVec2(220.0f, 34.0f));
     ImGui::EndDisabled();
     ImGui::PopID();
     if (!can_finish) {

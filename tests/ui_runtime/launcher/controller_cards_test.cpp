@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controller_test_support.h"
+#include "fake_netplay.h"
 #include "tempdir.h"
 
 using namespace controller_test;
@@ -237,6 +238,45 @@ TEST_F(CardsTest, TitleShowsTheSeatOnlyWhenNetPlayIsAvailable) {
   EXPECT_STREQ(title, "PLAYER 2 / NETPLAY");
   controller_card_title(m(), 2, title, sizeof title);
   EXPECT_STREQ(title, "PLAYER 3");
+}
+
+// Outside a room (the game's in_lobby says 0) a settled match still gives
+// the seat: the match is asked on every lookup, and only without one does
+// the title fall back to the member list or seat 1.
+TEST_F(CardsTest, AMatchSettledOutsideARoomGivesItsSeat) {
+  fake_np::FakeNetplay net;
+  ASSERT_EQ(net.in_lobby, 0);
+  net.get_match_result = 1;
+  net.match.ready = 1;
+  net.match.seat = 3;
+  m()->netplay = &net.table;
+  m()->netplay_available = 1;
+  char title[96];
+  for (int frame = 1; frame <= 2; ++frame) {
+    controller_card_title(m(), 0, title, sizeof title);
+    EXPECT_STREQ(title, "PLAYER 4 / NETPLAY");
+    EXPECT_EQ(net.count("get_match"), frame);
+  }
+
+  struct Case {
+    int result, ready, seat;
+    const char* name;
+    const char* title;
+  } cases[] = {
+      {1, 1, 0, "", "PLAYER 1 / NETPLAY"},
+      {0, 1, 5, "", "PLAYER 1 / NETPLAY"},           // no match reported
+      {1, 0, 5, "", "PLAYER 1 / NETPLAY"},           // not settled yet
+      {1, 1, -1, "", "PLAYER 1 / NETPLAY"},          // no seat in it
+      {0, 0, 0, "Guesty", "PLAYER 2 / NETPLAY"},     // the member list
+  };
+  for (const Case& c : cases) {
+    net.get_match_result = c.result;
+    net.match.ready = c.ready;
+    net.match.seat = c.seat;
+    snprintf(m()->settings.player_name, sizeof m()->settings.player_name, "%s", c.name);
+    controller_card_title(m(), 0, title, sizeof title);
+    EXPECT_STREQ(title, c.title) << c.result << " " << c.ready << " " << c.seat << " " << c.name;
+  }
 }
 
 // [4] Pad-mode line

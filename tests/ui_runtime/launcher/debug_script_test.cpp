@@ -43,9 +43,9 @@ TEST(LauncherDebugScript, RunsOneCommandPerStepAndKeepsItsPlace) {
   EXPECT_EQ(m->view, 3);
   EXPECT_EQ(m->netplay_online, 0) << "entering net play asks for the server list anew";
   launcher_debug_step(nullptr, m.get());
-  EXPECT_EQ(m->view, 4);
+  EXPECT_EQ(m->view, 3) << "the Mods view is not one a script opens";
   launcher_debug_step(nullptr, m.get());
-  EXPECT_EQ(m->view, 4) << "an unknown view changes nothing";
+  EXPECT_EQ(m->view, 3) << "an unknown view changes nothing";
 
   launcher_debug_step(nullptr, m.get());
   SDL_Event ev;

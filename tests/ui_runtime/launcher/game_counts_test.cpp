@@ -110,13 +110,13 @@ TEST_F(GameCountsTest, MemberCountsOnTheDashboardAreCapped) {
   EXPECT_STREQ(title, "PLAYER 6 / NETPLAY");
 }
 
-TEST_F(GameCountsTest, OutsideARoomTheSeatLookupAsksNothing) {
+TEST_F(GameCountsTest, OutsideARoomTheSeatLookupAsksTheMatchAndWalksAtMostTheCap) {
   struct Net {
     int in_lobby = 0;
     int matches = 0;
     Counted members;
   } net;
-  net.members.count = 3;
+  net.members.count = INT_MAX;
   RecompLauncherCNetplayCallbacks t{};
   t.user_data = &net;
   t.member_count = [](void* u) { return static_cast<Net*>(u)->members.count; };
@@ -128,13 +128,16 @@ TEST_F(GameCountsTest, OutsideARoomTheSeatLookupAsksNothing) {
   };
   model_->netplay = &t;
   model_->netplay_available = 1;
-  snprintf(model_->settings.player_name, sizeof model_->settings.player_name, "%s", "Guest 2");
+  snprintf(model_->settings.player_name, sizeof model_->settings.player_name, "%s", "Nobody");
   EXPECT_EQ(controller_local_seat(model_.get()), 1);
-  EXPECT_EQ(net.matches, 0);
-  EXPECT_EQ(net.members.record_calls, 0);
+  EXPECT_EQ(net.matches, 1);
+  EXPECT_EQ(net.members.record_calls, kNpRoomRecords);
+  snprintf(model_->settings.player_name, sizeof model_->settings.player_name, "%s", "Guest 2");
+  EXPECT_EQ(controller_local_seat(model_.get()), 3);
+  EXPECT_EQ(net.matches, 2);
   net.in_lobby = 1;
   EXPECT_EQ(controller_local_seat(model_.get()), 3);
-  EXPECT_EQ(net.matches, 1);
+  EXPECT_EQ(net.matches, 3);
 }
 
 // The controller page asks for the features (the camera section); the Mods

@@ -1,14 +1,18 @@
 // The setup wizard's media page as the player uses it: the multi-disc step
 // (disc rows, the Browse of each disc, "Find other discs" with its hint and
-// status line), the BIOS step of each console kind with its buttons, and the
-// warning about a PlayStation track image.
+// status line), the BIOS step of each console kind with its buttons, the
+// warning about a PlayStation track image, and buttons captioned with the
+// game's own wording.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "media_test_support.h"
@@ -139,7 +143,7 @@ TEST_F(DiscsTest, RowsCountAndFindFollowTheDiscsThatExist) {
   EXPECT_FALSE(shows(sugg_)) << text_;
   EXPECT_EQ(count("Browse"), 3);
   EXPECT_TRUE(child_drawn("##setup_discs"));
-  EXPECT_EQ(item("Browse ROM##setup"), nullptr) << "no single-image step for a disc set";
+  EXPECT_EQ(item("##browse_media"), nullptr) << "no single-image step for a disc set";
 
   struct Case {
     std::vector<int> exist;
@@ -393,6 +397,73 @@ TEST_F(WizardMediaTest, TrackImageWarningNamesTheExtensionAsTyped) {
       EXPECT_FALSE(shows("You picked a track image")) << text_;
     }
   }
+}
+
+// [4] The game's wording on buttons
+
+// Texts a game supplies: Dear ImGui would cut a label at "##" (and take the
+// rest as part of the id), and none of them may reach a format.
+constexpr const char* kNoun = "Cart##B %s%n";
+constexpr const char* kAction = "Unpack ##x %n%s now";
+constexpr const char* kPrepareBios = "Ready ##bios %s";
+
+int no_disc_prepare(const char*, char*, size_t, char*, size_t) { return 0; }
+
+std::atomic<int> g_bios_prepares{0};
+int count_bios_prepare(const char*, char*, size_t, LauncherProgressFn, void*) {
+  ++g_bios_prepares;
+  return 1;
+}
+
+TEST_F(WizardMediaTest, GameWordingIsShownWholeOnButtonsThatStillWork) {
+  // Sources made from the media: the browse and the prepare step.
+  game("SUPER NINTENDO", [](LauncherHostConfig& h) {
+    h.medium_noun = kNoun;
+    h.setup_action_label = kAction;
+    h.disc_prepare = no_disc_prepare;
+    h.setup_requires_prepare = 1;
+  });
+  EXPECT_TRUE(shows(std::string("Browse ") + kNoun)) << text_;
+  EXPECT_TRUE(shows(kAction)) << text_;
+  ASSERT_TRUE(press("##browse_media"));
+  ASSERT_TRUE(g_picker.open);
+  EXPECT_EQ(std::string(g_picker.title), std::string("Select ") + kNoun);
+  builtin_picker_finish(nullptr);
+  ASSERT_TRUE(press("##prepare"));
+  ASSERT_TRUE(g_picker.open);
+  EXPECT_STREQ(g_picker.title, "Select raw disc dump to convert");
+  builtin_picker_finish(nullptr);
+
+  // A build that only asks to confirm the media: the continue button.
+  game("SUPER NINTENDO", [](LauncherHostConfig& h) {
+    h.medium_noun = kNoun;
+    h.disc_prepare = no_disc_prepare;
+  });
+  launcher_model_set_rom(model_.get(), touch("game.sfc").c_str());
+  away();
+  EXPECT_TRUE(shows(std::string("Confirm ") + kNoun)) << text_;
+  ASSERT_TRUE(press("##continue"));
+  EXPECT_FALSE(model_->setup_wizard_open);
+
+  // A chosen BIOS the game prepares itself: the rebuild button.
+  g_bios_prepares = 0;
+  game("GAME BOY ADVANCE", [](LauncherHostConfig& h) {
+    h.bios_offered = 1;
+    h.bios_prepare = count_bios_prepare;
+    h.bios_prepare_button = kPrepareBios;
+  });
+  snprintf(model_->settings.bios_path, sizeof model_->settings.bios_path, "%s",
+           touch("gba_bios.bin").c_str());
+  model_->bios_needs_rebuild = 1;
+  away();
+  EXPECT_TRUE(shows(kPrepareBios)) << text_;
+  ASSERT_TRUE(press("##bios_regen"));
+  for (int i = 0; i < 400 && (model_->job_running || lm_job_worker_busy()); ++i) {
+    wizard();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(g_bios_prepares.load(), 1);
+  EXPECT_FALSE(model_->job_running);
 }
 
 }  // namespace

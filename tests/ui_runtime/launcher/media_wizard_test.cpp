@@ -126,11 +126,11 @@ TEST_F(WizardTest, GenerateRebuildAndRelaunch) {
   frame();
   frame();
   ASSERT_TRUE(popup_open("First-run setup"));
-  const media_test::Item* generate = item("Generate & rebuild\xE2\x80\xA6");
+  const media_test::Item* generate = item("##prepare");
   ASSERT_NE(generate, nullptr);
   EXPECT_FALSE(generate->disabled);
 
-  ASSERT_TRUE(click("Generate & rebuild\xE2\x80\xA6"));
+  ASSERT_TRUE(click("##prepare"));
   // The frame of the click already shows the progress, not the wizard.
   EXPECT_TRUE(model_->job_running);
   EXPECT_TRUE(popup_open("Setup progress"));
@@ -166,7 +166,7 @@ TEST_F(WizardTest, FailedPrepareReturnsToTheMediaPageWithItsMessage) {
   prepare_.error = "disc at 100% of %s %n %d: unreadable";
   frame();
   frame();
-  ASSERT_TRUE(click("Generate & rebuild\xE2\x80\xA6"));
+  ASSERT_TRUE(click("##prepare"));
   ASSERT_TRUE(model_->job_running);
   prepare_.release();
   ASSERT_TRUE(frames_until([&] { return !model_->job_running; }));
@@ -177,7 +177,7 @@ TEST_F(WizardTest, FailedPrepareReturnsToTheMediaPageWithItsMessage) {
   EXPECT_TRUE(popup_open("First-run setup"));
   EXPECT_FALSE(popup_open("Setup progress"));
   EXPECT_EQ(std::string(model_->rom_path), rom_) << "the choices are kept";
-  EXPECT_NE(item("Generate & rebuild\xE2\x80\xA6"), nullptr) << "back on the media page";
+  EXPECT_NE(item("##prepare"), nullptr) << "back on the media page";
   EXPECT_EQ(model_->launch_action, 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(WizardTest, OnlyTheMainLoopPollsARunningJob) {
   init_generating_game();
   frame();
   frame();
-  ASSERT_TRUE(click("Generate & rebuild\xE2\x80\xA6"));
+  ASSERT_TRUE(click("##prepare"));
   ASSERT_TRUE(model_->job_running);
   const float before = model_->job_anim_phase;
   frame();
@@ -208,7 +208,7 @@ TEST_F(WizardTest, AnOverlongPickIsRefusedAndChangesNothing) {
   model_->setup_wizard_open = 1;
   frame();
   frame();
-  ASSERT_TRUE(click("Browse ROM##setup"));
+  ASSERT_TRUE(click("##browse_media"));
   ASSERT_TRUE(g_picker.open);
   EXPECT_TRUE(g_picker.embed_in_wizard);
   const std::string before = model_->rom_path;
@@ -255,7 +255,7 @@ TEST_F(WizardTest, BuildToolsPage) {
   ASSERT_TRUE(click("Skip for now##tc_skip"));
   frame();
   EXPECT_EQ(model_->setup_wizard_page, 1);
-  EXPECT_NE(item("Browse ROM##setup"), nullptr) << "the media page follows";
+  EXPECT_NE(item("##browse_media"), nullptr) << "the media page follows";
   EXPECT_NE(item("Back"), nullptr);
 }
 

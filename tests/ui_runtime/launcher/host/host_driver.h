@@ -237,4 +237,14 @@ inline std::string click(float x, float y) {
   return "click:" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
 }
 
+/// Width of the window the host opens, in logical units (scale 1).
+constexpr float kHostWidth = 1100.0f;
+
+/// A click on the dashboard header's buttons, the nth from the right (0 is
+/// the rightmost): 110 x 34 each, 6 apart, 6 below the window's padding.
+inline std::string click_header_button(const LauncherTheme& th, int nth_from_right) {
+  const float right = kHostWidth - th.window_pad - static_cast<float>(nth_from_right) * (110.0f + 6.0f);
+  return click(right - 55.0f, th.window_pad + 6.0f + 17.0f);
+}
+
 }  // namespace lh
