@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "launcher_model.h"
+#include "launcher/text_util.h"
 #include "lm_media_internal.h"
 #include "recompui_services.h"
 
@@ -103,7 +104,7 @@ int lm_sbi_pair(LauncherModel* model, const char* image, const char* sbi, char* 
                                sizeof model->job_error);
   // The game's buffers are ours to terminate; its texts may fill them.
   out[kLmPathSize - 1] = 0;
-  model->job_error[sizeof model->job_error - 1] = 0;
+  launcher_end_field(model->job_error);
   if (!ok) return 0;
   if (!out[0] || lm_is_sbi_path(out)) {
     // Another subchannel file (or nothing) is no image to select.

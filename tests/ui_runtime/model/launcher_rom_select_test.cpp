@@ -202,6 +202,7 @@ struct SbiAnswer {
   const char* image;   // written to the output buffer
   const char* error;   // written to the error buffer
   bool fill_unterminated;
+  bool fill_error_with_two_byte_characters = false;  // "é" to the end, unterminated
 };
 struct SbiHost {
   SbiAnswer reply;
@@ -222,6 +223,8 @@ int fake_sbi(const char* image, const char* sbi, char* out, size_t out_size, cha
   }
   snprintf(out, out_size, "%s", g_sbi.reply.image);
   snprintf(err, err_size, "%s", g_sbi.reply.error);
+  if (g_sbi.reply.fill_error_with_two_byte_characters)
+    for (size_t i = 0; i < err_size; ++i) err[i] = (char)(i % 2 ? 0xA9 : 0xC3);
   return g_sbi.reply.answer;
 }
 
@@ -248,6 +251,8 @@ TEST(LauncherRomSelect, SubchannelFiles) {
        nullptr},
       {"game fills its buffers to the end", true, true, {0, "", "", true}, "/d/game.sbi",
        "/d/game.cue", nullptr},
+      {"game's refusal fills the error line with two-byte characters", true, true,
+       {0, "", "", false, true}, "/d/game.sbi", "/d/game.cue", nullptr},
   };
   for (const Case& c : cases) {
     auto m = make_model(&kSystemProfilePsx);
@@ -261,6 +266,12 @@ TEST(LauncherRomSelect, SubchannelFiles) {
     else
       EXPECT_NE(m->job_error[0], 0) << c.name;
     EXPECT_LT(strlen(m->job_error), sizeof m->job_error) << c.name;
+    if (c.host.fill_error_with_two_byte_characters) {
+      // The cut keeps whole characters only.
+      const std::string error = m->job_error;
+      EXPECT_EQ(error.size() % 2, 0u) << c.name;
+      EXPECT_EQ(error.find_first_not_of("\xC3\xA9"), std::string::npos) << c.name;
+    }
     if (c.image_set && c.callback) {
       EXPECT_EQ(g_sbi.calls, 1) << c.name;
       EXPECT_EQ(g_sbi.seen_image, "/d/game.cue") << c.name;
