@@ -3,8 +3,12 @@
 // errors; the Lobby Settings' connection type and multitap switch.
 #include <gtest/gtest.h>
 
+#include <limits.h>
+
+#include <memory>
 #include <string>
 
+#include "fake_mods.h"
 #include "netplay_test_support.h"
 
 namespace {
@@ -144,6 +148,53 @@ TEST_F(GuestModPlan, TransferFailedShowsTheGamesReason) {
   EXPECT_FALSE(shows("Transfer failed"));
   EXPECT_GT(warn_with, np_test::vertices_in(ImGui::FindWindowByName("Lobby Mods"), theme.warn) +
                            4 * 20);
+}
+
+// [host's lobby mods] -----------------------------------------------------
+
+struct HostLobbyMods : NetplayUi {
+  std::unique_ptr<fake_mods::Fake> mods{fake_mods::make("features")};
+  void SetUp() override {
+    NetplayUi::SetUp();
+    game->in_lobby = 1;
+    game->is_host = 1;
+    m->mods = &mods->table;
+    m->lobby_mods_open = 1;
+    draw = [this] { draw_lobby(m, theme); };
+    frames();
+  }
+};
+
+TEST_F(HostLobbyMods, EnabledFeaturesShowTheirOptionRows) {
+  // Widescreen is on: its integer and its choice, previewed by label.
+  EXPECT_TRUE(shows("Field of view")) << text;
+  EXPECT_TRUE(shows("Mode B")) << text;
+  // Free Camera is off: its option shows once it is switched on.
+  fake_mods::Feature& camera = mods->features[1];
+  camera.options = {fake_mods::option("speed", "Camera speed", 3, "fast")};
+  camera.rec.option_count = 1;
+  frames();
+  EXPECT_FALSE(shows("Camera speed"));
+  camera.rec.enabled = 1;
+  frames();
+  EXPECT_TRUE(shows("Camera speed")) << text;
+}
+
+TEST_F(HostLobbyMods, AFeatureClaimingEndlessOptionsLeavesTheOthersTheirRows) {
+  // Sixteen enabled features, each claiming INT_MAX options with one real.
+  mods->features.clear();
+  for (int i = 0; i < 16; ++i) {
+    const std::string key = "f" + std::to_string(i);
+    fake_mods::Feature f = fake_mods::feature("pack", key.c_str(), key.c_str(), "");
+    f.rec.enabled = 1;
+    f.rec.option_count = INT_MAX;
+    f.options = {fake_mods::option("row", "Row", 3, "x")};
+    mods->features.push_back(f);
+  }
+  mods->log.clear();
+  frame();
+  // The last feature's option is still asked for (and drawn when scrolled to).
+  EXPECT_EQ(mods->calls("feature_option_at pack f15 0").size(), 1u);
 }
 
 // [lobby settings] --------------------------------------------------------
