@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fake_mods.h"
 #include "netplay_test_support.h"
@@ -178,6 +179,46 @@ TEST_F(HostLobbyMods, EnabledFeaturesShowTheirOptionRows) {
   camera.rec.enabled = 1;
   frames();
   EXPECT_TRUE(shows("Camera speed")) << text;
+}
+
+TEST_F(HostLobbyMods, ASwitchAsksTheGameAndReportsWhyItSprangBack) {
+  struct Case {
+    const char* name;
+    int answer;  // of set_feature_enabled; -1: the fake's own (accepted)
+    bool slot;
+    const char* last_error;
+    bool switched;
+    const char* message;
+  } cases[] = {
+      {"accepted", -1, true, "fake says no", true, "an older message"},
+      {"refused", 0, true, "the file is read-only", false, "the file is read-only"},
+      {"refused without a reason", 0, true, "", false, "The mod operation failed."},
+      {"no slot", -1, false, "", false, "The mod operation failed."},
+  };
+  const auto set_feature_enabled = mods->table.set_feature_enabled;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mods->features[0].rec.enabled = 1;  // Widescreen, the first switch
+    mods->table.set_feature_enabled = c.slot ? set_feature_enabled : nullptr;
+    mods->answer = [&](const std::string& call) {
+      return call.rfind("set_feature_enabled", 0) == 0 ? c.answer : -1;
+    };
+    mods->last_error = c.last_error;
+    strcpy(m->mods_error, "an older message");
+    frames();
+    mods->log.clear();
+    game->log.clear();
+    ASSERT_TRUE(click("##en"));
+    EXPECT_EQ(mods->calls("set_feature_enabled"),
+              c.slot ? std::vector<std::string>{"set_feature_enabled texpack wide 0"}
+                     : std::vector<std::string>{});
+    EXPECT_EQ(game->count("lobby_mods_changed"), c.switched ? 1 : 0);
+    EXPECT_STREQ(m->mods_error, c.message);
+    mouse_away();
+    EXPECT_TRUE(shows(c.message)) << text;
+    ASSERT_NE(hooks.find("##en"), nullptr);
+    EXPECT_EQ(hooks.find("##en")->checked(), !c.switched) << "the switch shows the game's state";
+  }
 }
 
 TEST_F(HostLobbyMods, AFeatureClaimingEndlessOptionsLeavesTheOthersTheirRows) {
