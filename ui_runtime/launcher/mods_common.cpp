@@ -374,14 +374,23 @@ void mod_link(const char* caption, const char* url, const LauncherColor& plain) 
 
 // [SECTION] Install, search and author line
 
+namespace {
+
+// Longest package extension and file type description read from the
+// provider's table; a longer text is cut between whole characters.
+constexpr size_t kModExtensionSize = 32;
+constexpr size_t kModFilterSize = 256;
+
+}  // namespace
+
 void draw_mod_install_button(LauncherModel* m) {
   const RecompLauncherCModProvider* mods = m ? m->mods : nullptr;
   if (!mods) return;
-  const char* ext =
-      mods->package_extension && mods->package_extension[0] ? mods->package_extension : ".lunmod";
-  const char* desc = mods->package_filter_description && mods->package_filter_description[0]
-                         ? mods->package_filter_description
-                         : "Lunari mod package (.lunmod)";
+  char ext[kModExtensionSize], desc[kModFilterSize];
+  launcher_copy_utf8(ext, sizeof ext, mods->package_extension);
+  launcher_copy_utf8(desc, sizeof desc, mods->package_filter_description);
+  if (!ext[0]) launcher_copy_utf8(ext, sizeof ext, ".lunmod");
+  if (!desc[0]) launcher_copy_utf8(desc, sizeof desc, "Lunari mod package (.lunmod)");
   const std::string caption = std::string(tr("Install")) + " " + ext;
   if (!mod_button("##mod_install", caption.c_str())) return;
   ui_pick_file(m, tr("Install Mod Package"), {std::string("*") + ext}, desc, [m](const char* path) {
