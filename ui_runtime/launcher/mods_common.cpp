@@ -47,6 +47,9 @@ struct ModWidgetState {
   ImGuiID owner = 0;              // its id; 0 when none
   std::unordered_map<ImGuiID, IntegerEdit> edits;
   bool count_warned = false;
+  int reads_frame = -1;  // the frame whose nested reads are counted
+  int reads_left = 0;
+  bool reads_warned = false;
 };
 
 ModWidgetState s_state;
@@ -164,16 +167,38 @@ bool mod_features_mode(const RecompLauncherCModProvider* mods) {
          mods->set_feature_enabled && mods->set_feature_option;
 }
 
-int mod_bounded_count(int count, const char* what) {
+int mod_bounded_count(int count, const char* what, int cap) {
   if (count <= 0) return 0;
-  if (count <= kModMaxListed) return count;
+  if (count <= cap) return count;
   ModWidgetState& st = state();
   if (!st.count_warned) {
     st.count_warned = true;
     fprintf(stderr, "[launcher] the game counts %d mod %s; only the first %d are read\n", count,
-            what, kModMaxListed);
+            what, cap);
   }
-  return kModMaxListed;
+  return cap;
+}
+
+bool mod_frame_read() {
+  ImGuiContext* ctx = ImGui::GetCurrentContext();
+  if (!ctx) return true;
+  ModWidgetState& st = state();
+  if (st.reads_frame != ctx->FrameCount) {
+    st.reads_frame = ctx->FrameCount;
+    st.reads_left = kModFrameReads;
+  }
+  if (st.reads_left > 0) {
+    --st.reads_left;
+    return true;
+  }
+  if (!st.reads_warned) {
+    st.reads_warned = true;
+    fprintf(stderr,
+            "[launcher] the game's mod options and choices need more than %d reads a frame; "
+            "the rest are left out\n",
+            kModFrameReads);
+  }
+  return false;
 }
 
 int mod_feature_count(const RecompLauncherCModProvider* mods) {
@@ -349,14 +374,23 @@ void mod_link(const char* caption, const char* url, const LauncherColor& plain) 
 
 // [SECTION] Install, search and author line
 
+namespace {
+
+// Longest package extension and file type description read from the
+// provider's table; a longer text is cut between whole characters.
+constexpr size_t kModExtensionSize = 32;
+constexpr size_t kModFilterSize = 256;
+
+}  // namespace
+
 void draw_mod_install_button(LauncherModel* m) {
   const RecompLauncherCModProvider* mods = m ? m->mods : nullptr;
   if (!mods) return;
-  const char* ext =
-      mods->package_extension && mods->package_extension[0] ? mods->package_extension : ".lunmod";
-  const char* desc = mods->package_filter_description && mods->package_filter_description[0]
-                         ? mods->package_filter_description
-                         : "Lunari mod package (.lunmod)";
+  char ext[kModExtensionSize], desc[kModFilterSize];
+  launcher_copy_utf8(ext, sizeof ext, mods->package_extension);
+  launcher_copy_utf8(desc, sizeof desc, mods->package_filter_description);
+  if (!ext[0]) launcher_copy_utf8(ext, sizeof ext, ".lunmod");
+  if (!desc[0]) launcher_copy_utf8(desc, sizeof desc, "Lunari mod package (.lunmod)");
   const std::string caption = std::string(tr("Install")) + " " + ext;
   if (!mod_button("##mod_install", caption.c_str())) return;
   ui_pick_file(m, tr("Install Mod Package"), {std::string("*") + ext}, desc, [m](const char* path) {
@@ -491,7 +525,7 @@ bool draw_mod_choice_option(const RecompLauncherCModOption& option, char* value,
   // Preview: the first choice holding the value, else the value itself.
   std::string preview = value;
   RecompLauncherCModChoice c;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && mod_frame_read(); ++i) {
     memset(&c, 0, sizeof c);
     const bool filled = fetch(user, i, &c);
     mod_terminate(&c);
@@ -502,7 +536,7 @@ bool draw_mod_choice_option(const RecompLauncherCModOption& option, char* value,
   }
   bool changed = false;
   if (mod_combo_begin("##choice", preview.c_str(), kControlW)) {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && mod_frame_read(); ++i) {
       memset(&c, 0, sizeof c);
       const bool filled = fetch(user, i, &c);
       mod_terminate(&c);

@@ -33,10 +33,23 @@ constexpr size_t kModValueSize = sizeof(((RecompLauncherCModOption*)nullptr)->va
 /// set_feature_option). False for a null provider.
 bool mod_features_mode(const RecompLauncherCModProvider* mods);
 
-/// A count the game reported, read as 0..kModMaxListed. `what` names the
-/// list in the one "[launcher] " line printed the first time in a run that
-/// a count is cut.
-int mod_bounded_count(int count, const char* what);
+/// What one frame may ask of the game for the rows nested under another
+/// list's entries: every option read under a feature or a package and every
+/// choice read under an option, on all mods pages and dialogs drawn in the
+/// frame together. Counts that multiply (thousands of features, each with
+/// thousands of options, each with thousands of choices) then cost the rows
+/// beyond it, not a frozen window; real mods stay far below it.
+constexpr int kModFrameReads = 16384;
+
+/// A count the game reported, read as 0..cap. `what` names the list in the
+/// one "[launcher] " line printed the first time in a run that a count is
+/// cut.
+int mod_bounded_count(int count, const char* what, int cap = kModMaxListed);
+
+/// Takes one nested read from this frame's allowance (kModFrameReads);
+/// false once it is spent, with one "[launcher] " line the first time in a
+/// run. Outside a Dear ImGui frame there is no allowance to spend.
+bool mod_frame_read();
 
 /// feature_count of the provider, bounded as above; 0 without the slot.
 int mod_feature_count(const RecompLauncherCModProvider* mods);

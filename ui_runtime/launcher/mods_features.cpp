@@ -348,7 +348,7 @@ void draw_options(LauncherModel* m, const LauncherTheme& th, const RecompLaunche
   ImGui::Separator();
   std::string last_group;
   RecompLauncherCModOption o;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && mod_frame_read(); ++i) {
     if (!mod_feature_option_fetch(m->mods, f, i, &o)) continue;
     if (last_group != o.group) {
       ImGui::Spacing();

@@ -13,10 +13,12 @@
 #include <string.h>
 
 #include <string>
+#include <unordered_set>
 
 #include "imgui.h"
 #include "launcher/mods_common.h"
 #include "launcher/views.h"
+#include "model/launcher_mod_visibility.h"
 #include "recompui_services.h"
 
 namespace {
@@ -36,14 +38,23 @@ PackagesRunState s_run;
 
 // [SECTION] Package list
 
-void draw_package_list(LauncherModel* m, const LauncherTheme& th, bool features) {
+// The packages this frame hides: worked out once for the whole page, since
+// asking per package walks every feature for each one.
+using HiddenPackages = std::unordered_set<std::string>;
+
+bool package_hidden(const HiddenPackages& hidden, const RecompLauncherCModPackage& p) {
+  return hidden.count(p.id) != 0;
+}
+
+void draw_package_list(LauncherModel* m, const LauncherTheme& th, bool features,
+                       const HiddenPackages& hidden) {
   const RecompLauncherCModProvider* mods = m->mods;
   const int n = mod_bounded_count(mods->package_count(mods->user), "packages");
   int first = -1;
   bool selected_listed = false, drew = false;
   RecompLauncherCModPackage p;
   for (int j = 0; j < n; ++j) {
-    if (!mod_package_fetch(mods, j, &p) || !launcher_mod_package_listed(mods, p.id)) continue;
+    if (!mod_package_fetch(mods, j, &p) || package_hidden(hidden, p)) continue;
     if (first < 0) first = j;
     if (j == m->mod_package_selected) selected_listed = true;
     if (!mod_text_matches(m->mod_search, p)) continue;
@@ -94,7 +105,7 @@ void draw_package_options(LauncherModel* m, const LauncherTheme& th,
   std::string last_group;
   mod_push_id(p.id);
   RecompLauncherCModOption o;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && mod_frame_read(); ++i) {
     memset(&o, 0, sizeof o);
     const bool filled = mods->package_option_at(mods->user, &p, static_cast<unsigned>(i), &o) != 0;
     mod_terminate(&o);
@@ -155,11 +166,11 @@ void draw_version_combo(LauncherModel* m, const RecompLauncherCModPackage& p) {
   ImGui::EndCombo();
 }
 
-void draw_detail(LauncherModel* m, const LauncherTheme& th, bool features) {
+void draw_detail(LauncherModel* m, const LauncherTheme& th, bool features,
+                 const HiddenPackages& hidden) {
   const RecompLauncherCModProvider* mods = m->mods;
   RecompLauncherCModPackage p;
-  if (!mod_package_fetch(mods, m->mod_package_selected, &p) ||
-      !launcher_mod_package_listed(mods, p.id)) {
+  if (!mod_package_fetch(mods, m->mod_package_selected, &p) || package_hidden(hidden, p)) {
     text_coloured(th.text_dim, tr("Install or select a package to configure it."));
     return;
   }
@@ -244,13 +255,14 @@ void draw_mod_packages(LauncherModel* m, const LauncherTheme& th) {
     ImGui::SameLine();
     text_coloured(th.warn, m->mods_error);
   }
+  const HiddenPackages hidden = launcher_mod_hidden_packages(mods);
   const float h = ImGui::GetContentRegionAvail().y;
   ImGui::BeginChild("##mod_list", ImVec2(300.0f, h), ImGuiChildFlags_Border);
-  draw_package_list(m, th, features);
+  draw_package_list(m, th, features, hidden);
   ImGui::EndChild();
   ImGui::SameLine();
   ImGui::BeginChild("##mod_detail", ImVec2(0.0f, h), ImGuiChildFlags_Border);
-  draw_detail(m, th, features);
+  draw_detail(m, th, features, hidden);
   draw_remove_dialog(m);
   ImGui::EndChild();
 }

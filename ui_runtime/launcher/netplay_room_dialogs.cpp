@@ -15,11 +15,14 @@
 #include <string.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "imgui_internal.h"
 #include "launcher/mods_common.h"
 #include "launcher/netplay_ui.h"
+#include "model/launcher_mod_visibility.h"
 #include "recompui_services.h"
 
 using NpTable = RecompLauncherCNetplayCallbacks;
@@ -361,6 +364,11 @@ void draw_swap_request(const LauncherTheme& th, const NpTable* t) {
 
 // [SECTION] Lobby Mods: host
 
+// The lobby's list shows at most this many options of one feature (its
+// whole set is on the features page), so that a feature claiming endless
+// options cannot use up the frame's reads before the features after it.
+constexpr int kLobbyFeatureOptions = 64;
+
 void draw_host_mods(LauncherModel* m, const LauncherTheme& th, const NpTable* t,
                     const RecompLauncherCModProvider* mods, float wrap) {
   np_text_wrapped(&th.text_dim, "Everyone in this lobby runs the mods you pick here.", wrap);
@@ -374,8 +382,9 @@ void draw_host_mods(LauncherModel* m, const LauncherTheme& th, const NpTable* t,
     mod_push_id(f.package_id);
     mod_push_id(f.key);
     bool on = f.enabled != 0;
-    if (ImGui::Checkbox("##en", &on) && mods->set_feature_enabled) {
-      if (!mods->set_feature_enabled(mods->user, f.package_id, &f, on ? 1 : 0)) {
+    if (ImGui::Checkbox("##en", &on)) {
+      if (!mods->set_feature_enabled ||
+          !mods->set_feature_enabled(mods->user, f.package_id, &f, on ? 1 : 0)) {
         mod_note_error(m);
       } else {
         f.enabled = on ? 1 : 0;
@@ -402,8 +411,8 @@ void draw_host_mods(LauncherModel* m, const LauncherTheme& th, const NpTable* t,
     }
     if (f.enabled && f.option_count > 0 && mods->feature_option_at) {
       ImGui::Indent();
-      const int options = mod_bounded_count(f.option_count, "options");
-      for (int o = 0; o < options; ++o) {
+      const int options = mod_bounded_count(f.option_count, "options", kLobbyFeatureOptions);
+      for (int o = 0; o < options && mod_frame_read(); ++o) {
         RecompLauncherCModOption opt;
         if (!mod_feature_option_fetch(mods, f, o, &opt)) continue;
         ImGui::PushID(o);
@@ -544,6 +553,9 @@ void draw_guest_mods(LauncherModel* m, const LauncherTheme& th, const NpTable* t
   const bool can_download = !np_offered(t, &NpTable::mod_download_supported) ||
                             np_call(t, &NpTable::mod_download_supported, 0) != 0;
   bool wrong_image = false;
+  // Which packages are hidden, worked out at the first installed entry
+  // that needs it and kept for the rest of the list.
+  std::optional<std::unordered_set<std::string>> hidden;
   ImGui::BeginChild("##lobby_plan_list", ImVec2(520.0f, 260.0f), ImGuiChildFlags_Border);
   if (plan <= 0)
     np_text(&th.text_dim, "The host has not enabled any mods — vanilla match.");
@@ -556,7 +568,10 @@ void draw_guest_mods(LauncherModel* m, const LauncherTheme& th, const NpTable* t
     char package_id[96];
     memcpy(package_id, e.reserved_0, sizeof package_id);
     launcher_end_field(package_id);
-    if (e.installed && !launcher_mod_package_listed(mods, package_id)) continue;
+    if (e.installed) {
+      if (!hidden) hidden = launcher_mod_hidden_packages(mods);
+      if (hidden->count(package_id)) continue;
+    }
     if (!e.installed && strstr(e.status, "image")) wrong_image = true;
     draw_plan_row(m, th, t, i, e, can_download);
   }

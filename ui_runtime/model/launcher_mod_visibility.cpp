@@ -1,6 +1,9 @@
 // Which mod features and packages the mods pages list, given the game's
 // provider table and its switch that hides features marked concealed.
+#include "model/launcher_mod_visibility.h"
+
 #include <cstring>
+#include <string_view>
 
 #include "brenmar_launcher.h"
 #include "recompui_services.h"
@@ -26,10 +29,19 @@ bool feature_at(const RecompLauncherCModProvider* p, int i, RecompLauncherCModFe
   return p->get_feature(p->user, static_cast<unsigned>(i), f) != 0;
 }
 
-/// The feature's package id equals id exactly (the field need not be terminated).
-bool feature_in_package(const RecompLauncherCModFeature& f, const char* id) {
-  size_t n = strnlen(f.package_id, sizeof f.package_id);
-  return std::strlen(id) == n && std::memcmp(f.package_id, id, n) == 0;
+/// While the provider hides concealed features: hands visit the package id
+/// (as the field holds it, which need not be terminated) and the concealed
+/// flag of each feature the game fills, in order, until visit returns false.
+template <typename Visit>
+void walk_concealing(const RecompLauncherCModProvider* p, Visit visit) {
+  if (!provider_lists_features(p) || !p->conceal_features) return;
+  int count = bounded_feature_count(p);
+  RecompLauncherCModFeature f;
+  for (int i = 0; i < count; ++i) {
+    if (!feature_at(p, i, &f)) continue;
+    const std::string_view id(f.package_id, strnlen(f.package_id, sizeof f.package_id));
+    if (!visit(id, f.concealed != 0)) return;
+  }
 }
 
 }  // namespace
@@ -49,18 +61,32 @@ bool launcher_mod_feature_listed(const RecompLauncherCModProvider* provider,
 
 bool launcher_mod_package_listed(const RecompLauncherCModProvider* provider,
                                  const char* package_id) {
-  if (!provider_lists_features(provider) || !package_id || !provider->conceal_features)
-    return true;
-  int count = bounded_feature_count(provider);
-  bool any_concealed = false;
-  RecompLauncherCModFeature f;
-  for (int i = 0; i < count; ++i) {
-    if (!feature_at(provider, i, &f) || !feature_in_package(f, package_id)) continue;
-    if (!f.concealed) return true;
-    any_concealed = true;
-  }
+  if (!package_id) return true;
+  bool shown = false, any_concealed = false;
+  walk_concealing(provider, [&](std::string_view id, bool concealed) {
+    if (id != package_id) return true;
+    if (!concealed) shown = true;
+    any_concealed = any_concealed || concealed;
+    return !shown;
+  });
   // Hidden only when it has features and all of them are concealed.
-  return !any_concealed;
+  return shown || !any_concealed;
+}
+
+std::unordered_set<std::string> launcher_mod_hidden_packages(
+    const RecompLauncherCModProvider* provider) {
+  std::unordered_set<std::string> shown, hidden;
+  walk_concealing(provider, [&](std::string_view id, bool concealed) {
+    const std::string key(id);
+    if (!concealed) {
+      shown.insert(key);
+      hidden.erase(key);
+    } else if (!shown.count(key)) {
+      hidden.insert(key);
+    }
+    return true;
+  });
+  return hidden;
 }
 
 int launcher_mod_listed_feature_count(const RecompLauncherCModProvider* provider) {

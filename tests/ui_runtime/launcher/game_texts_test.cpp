@@ -4,13 +4,12 @@
 // sender kept to its column.
 #include <gtest/gtest.h>
 #include <string.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "guarded_field.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "imgui_test_support.h"
@@ -23,26 +22,7 @@ namespace {
 std::string g_shown;
 void collect_log(void*, const char* text) { g_shown += text; }
 
-// size bytes that end right before a page nobody may read: a read past
-// them stops the program.
-class GuardedField {
- public:
-  explicit GuardedField(size_t size) : page_(static_cast<size_t>(sysconf(_SC_PAGESIZE))) {
-    base_ = static_cast<char*>(
-        mmap(nullptr, page_ * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    EXPECT_NE(base_, MAP_FAILED);
-    EXPECT_EQ(mprotect(base_ + page_, page_, PROT_NONE), 0);
-    field_ = base_ + page_ - size;
-    memset(field_, 'x', size);
-  }
-  ~GuardedField() { munmap(base_, page_ * 2); }
-  char* get() const { return field_; }
-
- private:
-  size_t page_;
-  char* base_ = nullptr;
-  char* field_ = nullptr;
-};
+using vt::GuardedField;
 
 // A 64-byte field filled to the brim: 61 letters and a euro sign.
 const std::string kBrimName = std::string(61, 'a') + "\xE2\x82\xAC";

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "fake_mods.h"
+#include "guarded_field.h"
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "imgui_test_support.h"
@@ -338,6 +339,42 @@ TEST_F(ModsPageTest, InstallGoesThroughTheFilePicker) {
   f.table.last_error = nullptr;
   press(draw_mod_packages, Id{window("##mods")->ID}.str("##mod_install"));
   EXPECT_STREQ(model_->mods_error, "The mod operation failed.");
+}
+
+// s is unit repeated one or more times: cut between whole characters.
+bool repeats(const std::string& s, const std::string& unit) {
+  if (s.empty() || s.size() % unit.size() != 0) return false;
+  for (size_t i = 0; i < s.size(); i += unit.size())
+    if (s.compare(i, unit.size(), unit) != 0) return false;
+  return true;
+}
+
+TEST_F(ModsPageTest, InstallReadsTheFileTypeTextsOfTheTableOnlySoFar) {
+  vt::TempDir tmp;
+  picker_test::ZenityStub zenity(tmp.path());
+  Fake& f = use("packages");
+  // Both texts run on without an end up to a page nobody may read.
+  const std::string e_acute = "\xC3\xA9", euro = "\xE2\x82\xAC";
+  vt::GuardedField extension(1000), description(999);
+  for (size_t i = 0; i < 1000; i += 2) memcpy(extension.get() + i, e_acute.data(), 2);
+  for (size_t i = 0; i < 999; i += 3) memcpy(description.get() + i, euro.data(), 3);
+  f.table.package_extension = extension.get();
+  f.table.package_filter_description = description.get();
+  zenity.answer("", "1");  // cancelled
+  EXPECT_TRUE(has(frames(draw_mod_packages, 2), "Install " + e_acute));
+  press(draw_mod_packages, Id{window("##mods")->ID}.str("##mod_install"));
+  ASSERT_EQ(zenity.calls(), 1);
+  std::string filter;
+  for (const std::string& a : zenity.argv(1))
+    if (a.rfind("--file-filter=", 0) == 0) filter = a.substr(strlen("--file-filter="));
+  // "<description> | *<extension> *<EXTENSION>", each cut short whole.
+  const size_t bar = filter.find(" | *");
+  ASSERT_NE(bar, std::string::npos) << filter;
+  const size_t space = filter.find(' ', bar + 4);
+  EXPECT_TRUE(repeats(filter.substr(0, bar), euro)) << filter;
+  EXPECT_TRUE(repeats(filter.substr(bar + 4, space - (bar + 4)), e_acute)) << filter;
+  f.table.package_extension = nullptr;
+  f.table.package_filter_description = nullptr;
 }
 
 // What a stand-in xdg-open on PATH was given, one line per call (waits up

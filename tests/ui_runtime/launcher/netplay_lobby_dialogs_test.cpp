@@ -3,8 +3,13 @@
 // errors; the Lobby Settings' connection type and multitap switch.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <limits.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_mods.h"
 #include "netplay_test_support.h"
 
 namespace {
@@ -144,6 +149,93 @@ TEST_F(GuestModPlan, TransferFailedShowsTheGamesReason) {
   EXPECT_FALSE(shows("Transfer failed"));
   EXPECT_GT(warn_with, np_test::vertices_in(ImGui::FindWindowByName("Lobby Mods"), theme.warn) +
                            4 * 20);
+}
+
+// [host's lobby mods] -----------------------------------------------------
+
+struct HostLobbyMods : NetplayUi {
+  std::unique_ptr<fake_mods::Fake> mods{fake_mods::make("features")};
+  void SetUp() override {
+    NetplayUi::SetUp();
+    game->in_lobby = 1;
+    game->is_host = 1;
+    m->mods = &mods->table;
+    m->lobby_mods_open = 1;
+    draw = [this] { draw_lobby(m, theme); };
+    frames();
+  }
+};
+
+TEST_F(HostLobbyMods, EnabledFeaturesShowTheirOptionRows) {
+  // Widescreen is on: its integer and its choice, previewed by label.
+  EXPECT_TRUE(shows("Field of view")) << text;
+  EXPECT_TRUE(shows("Mode B")) << text;
+  // Free Camera is off: its option shows once it is switched on.
+  fake_mods::Feature& camera = mods->features[1];
+  camera.options = {fake_mods::option("speed", "Camera speed", 3, "fast")};
+  camera.rec.option_count = 1;
+  frames();
+  EXPECT_FALSE(shows("Camera speed"));
+  camera.rec.enabled = 1;
+  frames();
+  EXPECT_TRUE(shows("Camera speed")) << text;
+}
+
+TEST_F(HostLobbyMods, ASwitchAsksTheGameAndReportsWhyItSprangBack) {
+  struct Case {
+    const char* name;
+    int answer;  // of set_feature_enabled; -1: the fake's own (accepted)
+    bool slot;
+    const char* last_error;
+    bool switched;
+    const char* message;
+  } cases[] = {
+      {"accepted", -1, true, "fake says no", true, "an older message"},
+      {"refused", 0, true, "the file is read-only", false, "the file is read-only"},
+      {"refused without a reason", 0, true, "", false, "The mod operation failed."},
+      {"no slot", -1, false, "", false, "The mod operation failed."},
+  };
+  const auto set_feature_enabled = mods->table.set_feature_enabled;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mods->features[0].rec.enabled = 1;  // Widescreen, the first switch
+    mods->table.set_feature_enabled = c.slot ? set_feature_enabled : nullptr;
+    mods->answer = [&](const std::string& call) {
+      return call.rfind("set_feature_enabled", 0) == 0 ? c.answer : -1;
+    };
+    mods->last_error = c.last_error;
+    strcpy(m->mods_error, "an older message");
+    frames();
+    mods->log.clear();
+    game->log.clear();
+    ASSERT_TRUE(click("##en"));
+    EXPECT_EQ(mods->calls("set_feature_enabled"),
+              c.slot ? std::vector<std::string>{"set_feature_enabled texpack wide 0"}
+                     : std::vector<std::string>{});
+    EXPECT_EQ(game->count("lobby_mods_changed"), c.switched ? 1 : 0);
+    EXPECT_STREQ(m->mods_error, c.message);
+    mouse_away();
+    EXPECT_TRUE(shows(c.message)) << text;
+    ASSERT_NE(hooks.find("##en"), nullptr);
+    EXPECT_EQ(hooks.find("##en")->checked(), !c.switched) << "the switch shows the game's state";
+  }
+}
+
+TEST_F(HostLobbyMods, AFeatureClaimingEndlessOptionsLeavesTheOthersTheirRows) {
+  // Sixteen enabled features, each claiming INT_MAX options with one real.
+  mods->features.clear();
+  for (int i = 0; i < 16; ++i) {
+    const std::string key = "f" + std::to_string(i);
+    fake_mods::Feature f = fake_mods::feature("pack", key.c_str(), key.c_str(), "");
+    f.rec.enabled = 1;
+    f.rec.option_count = INT_MAX;
+    f.options = {fake_mods::option("row", "Row", 3, "x")};
+    mods->features.push_back(f);
+  }
+  mods->log.clear();
+  frame();
+  // The last feature's option is still asked for (and drawn when scrolled to).
+  EXPECT_EQ(mods->calls("feature_option_at pack f15 0").size(), 1u);
 }
 
 // [lobby settings] --------------------------------------------------------

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "brenmar_launcher.h"
+#include "model/launcher_mod_visibility.h"
 #include "recompui_services.h"
 
 namespace {
@@ -112,6 +114,11 @@ TEST(ModVisibility, PackagesAndCounts) {
   EXPECT_FALSE(launcher_mod_package_listed(&hiding, full.c_str()));
   EXPECT_TRUE(launcher_mod_package_listed(&hiding, (full + "x").c_str()));
 
+  // The pages' one walk hides exactly the packages the rule above rejects.
+  const std::unordered_set<std::string> hidden = launcher_mod_hidden_packages(&hiding);
+  EXPECT_EQ(hidden, (std::unordered_set<std::string>{"beta", full}));
+  EXPECT_TRUE(launcher_mod_hidden_packages(&showing).empty());
+
   // Hiding: alpha and gamma's visible one. Showing: also the enabled
   // concealed ones (beta, gamma, the full-length one), not the disabled beta.
   EXPECT_EQ(launcher_mod_listed_feature_count(&hiding), 2);
@@ -138,8 +145,13 @@ TEST(ModVisibility, MissingProviderOrCallbacks) {
   no_count.feature_count = nullptr;
   EXPECT_TRUE(launcher_mod_package_listed(&no_count, "beta"));
 
+  EXPECT_TRUE(launcher_mod_hidden_packages(nullptr).empty());
+  EXPECT_TRUE(launcher_mod_hidden_packages(&no_get).empty());
+  EXPECT_TRUE(launcher_mod_hidden_packages(&no_count).empty());
+
   mods.count_override = -3;
   EXPECT_TRUE(launcher_mod_package_listed(&p, "beta"));
+  EXPECT_TRUE(launcher_mod_hidden_packages(&p).empty());
   EXPECT_EQ(launcher_mod_listed_feature_count(&p), 0);
 }
 
