@@ -1,10 +1,12 @@
 // The installed demo game as the launcher's host, under Xvfb and driven by the
 // debug script: its settings kept in settings.ini, the skip choice, its
-// catalogue title, the verdict on the ROM, the pad modes and its own folder.
+// catalogue title, the verdict on the ROM, the pad modes, its own folder and
+// the pace of play.
 // The demo game is built once, with the staged tools folder, for all tests.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,36 +114,60 @@ vt::ChildResult play(const GameDir& g, const std::vector<std::string>& args, con
   return vt::run_child(argv, env, g.out);
 }
 
-// Starts the game from the start folder without a display, sends it `sig`
-// after about `ms` milliseconds and waits for it: its exit code (-1 when the
-// signal ended it) and its output.
-vt::ChildResult play_then_signal(const GameDir& g, const std::vector<std::string>& args, int sig, int ms) {
-  vt::ChildResult result;
+// A start of the game from the start folder without a display, its output
+// going to files in the out folder; `env` holds more "NAME=value" settings.
+struct Started {
+  pid_t pid = -1;
+  std::string out, err;
+};
+
+Started start_headless(const GameDir& g, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env = {}) {
+  Started s;
   std::vector<std::string> words = {"/usr/bin/env", "-C", g.start, "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
-                                    "-u", "GENESIS_FRAMES", g.file(kName)};
+                                    "-u", "GENESIS_FRAMES"};
+  words.insert(words.end(), env.begin(), env.end());
+  words.push_back(g.file(kName));
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  const std::string out = g.out + "/signal.stdout", err = g.out + "/signal.stderr";
+  s.out = g.out + "/headless.stdout";
+  s.err = g.out + "/headless.stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (posix_spawn(&s.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) s.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return result;
-  usleep(static_cast<useconds_t>(ms) * 1000);
-  kill(pid, sig);
+  return s;
+}
+
+// Waits for a started game: its exit code (-1 when a signal ended it) and
+// its output; `usage` (when given) receives what the run used.
+vt::ChildResult finish(const Started& s, rusage* usage = nullptr) {
+  vt::ChildResult result;
+  if (s.pid <= 0) return result;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
+  rusage spent{};
+  while (wait4(s.pid, &status, 0, &spent) < 0)
     if (errno != EINTR) return result;
+  if (usage) *usage = spent;
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  result.out = vt::read_file(out);
-  result.err = vt::read_file(err);
+  result.out = vt::read_file(s.out);
+  result.err = vt::read_file(s.err);
   return result;
+}
+
+// Starts the game without a display, sends it `sig` after about `ms`
+// milliseconds and waits for it.
+vt::ChildResult play_then_signal(const GameDir& g, const std::vector<std::string>& args, int sig, int ms) {
+  Started s = start_headless(g, args);
+  if (s.pid <= 0) return {};
+  usleep(static_cast<useconds_t>(ms) * 1000);
+  kill(s.pid, sig);
+  return finish(s);
 }
 
 // Frames the demo's vertical-blank handler counted (big-endian word at $FF0000).
@@ -274,8 +300,9 @@ TEST_F(GameHost, SkipPlaysAtOnceAndTheLauncherOptionBringsTheWindowBack) {
 
 // [3] Name, verdict and pad modes
 
-// Widest run of columns without ink in the title's band of the header, where
-// ink is a pixel far from the background at the band's right end.
+// Widest run of columns without ink in the title of the header, right of
+// the brand mark (the first run of ink and the gap after it), where ink is a
+// pixel far from the background at the band's right end.
 int widest_gap_in_title(const Png& png) {
   const int y0 = 28, y1 = 50, x0 = 20, x1 = 400;
   std::vector<bool> ink(x1, false);
@@ -283,6 +310,8 @@ int widest_gap_in_title(const Png& png) {
     for (int y = y0; y < y1; ++y) ink[x] = ink[x] || diff(png.at(x, y), png.at(x1 + 200, y)) > 60;
   int first = x0, last = x1 - 1;
   while (first < x1 && !ink[first]) ++first;
+  while (first < x1 && ink[first]) ++first;   // the brand mark
+  while (first < x1 && !ink[first]) ++first;  // the gap before the title
   while (last > first && !ink[last]) --last;
   int widest = 0, gap = 0;
   for (int x = first; x <= last; ++x) {
@@ -293,6 +322,19 @@ int widest_gap_in_title(const Png& png) {
 }
 
 TEST_F(GameHost, NamedByTheCatalogueAndTheRomIsRecognisedOnlyWhenUnchanged) {
+  // The test host titled with the folder name, in the same theme and fonts:
+  // its folder is gone before the test's own is made (both have one name).
+  int joined_gap = -1;
+  {
+    HostDir d;
+    d.stage_assets();
+    const std::string shot = d.file("joined.png");
+    HostRun r = run_host(d, {"genesis", "--title", kName}, "wait:3;shot:" + shot + ";quit");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Png joined = load_png(shot);
+    ASSERT_TRUE(joined.ok()) << r.err;
+    joined_gap = widest_gap_in_title(joined);
+  }
   vt::TempDir t;
   GameDir g(t);
   const LauncherTheme th = theme("genesis");
@@ -304,8 +346,10 @@ TEST_F(GameHost, NamedByTheCatalogueAndTheRomIsRecognisedOnlyWhenUnchanged) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const Png wide = load_png(g.out + "/wide.png"), ok = load_png(g.out + "/good.png");
   ASSERT_TRUE(wide.ok() && ok.ok()) << r.err;
-  // "Brenmar Ostel", two words, not the folder name "BrenmarOstel".
-  EXPECT_GE(widest_gap_in_title(wide), 9);
+  // "Brenmar Ostel", two words, not the folder name "BrenmarOstel": the
+  // space between the words is wider than any gap between two letters.
+  EXPECT_GE(widest_gap_in_title(wide), 5);
+  EXPECT_LT(joined_gap, 5) << "the measure tells the joined name apart";
   EXPECT_GT(count_near(ok, 395, 420, good, 30), 60);
   EXPECT_LT(count_near(ok, 395, 420, warn, 30), 10);
   EXPECT_TRUE(fs::exists(g.file("rom.cfg")));
@@ -391,6 +435,32 @@ TEST_F(GameHost, WithoutAFrameCountPlaysAtSixtyFramesASecondUntilStopped) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_TRUE(has(r.out, "Brenmar Ostel is running at 60 frames a second")) << r.out;
     EXPECT_TRUE(has(r.out, "Ctrl+C")) << r.out;
+  }
+}
+
+TEST_F(GameHost, AFrameCountRunsAsFastAsItCanWithoutWaiting) {
+  // A paced run waits once a frame (one voluntary switch each), and says so
+  // on standard output; a frame count does neither.
+  const int kFrames = 600;
+  const std::string count = std::to_string(kFrames);
+  struct Case {
+    const char* how;
+    std::vector<std::string> args, env;
+  };
+  const Case cases[] = {
+      {"--frames", {"--no-launcher", "--frames", count, "--ram-dump", "ram.bin"}, {}},
+      {"GENESIS_FRAMES", {"--no-launcher", "--ram-dump", "ram.bin"}, {"GENESIS_FRAMES=" + count}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    vt::TempDir t;
+    GameDir g(t);
+    rusage usage{};
+    vt::ChildResult r = finish(start_headless(g, c.args, c.env), &usage);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(demo_frames(g.start + "/ram.bin"), kFrames) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_LT(usage.ru_nvcsw, kFrames / 4) << r.err;
   }
 }
 
