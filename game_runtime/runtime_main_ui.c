@@ -97,6 +97,8 @@ static const SettingRow kRows[] = {
     {"players", "p2_pad", ENTRY(pad_mode, 1), ROW_PAD, 0, 1},
     {"players", "p1_gamepad", ENTRY(pad_guid, 0), ROW_TEXT, 0, 0},
     {"players", "p2_gamepad", ENTRY(pad_guid, 1), ROW_TEXT, 0, 0},
+    {"players", "p1_deadzone", ENTRY(deadzone, 0), ROW_INT, 0, 100},
+    {"players", "p2_deadzone", ENTRY(deadzone, 1), ROW_INT, 0, 100},
 };
 #define ROW_COUNT (sizeof kRows / sizeof kRows[0])
 

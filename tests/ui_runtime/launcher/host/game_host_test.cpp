@@ -273,6 +273,34 @@ TEST_F(GameHost, VideoDefaultsFillInAndBadValuesAreReported) {
   EXPECT_GT(changed, 10) << "the window scale shown differs (2x, then 3x)";
 }
 
+TEST_F(GameHost, DeadzoneOfEachPlayerIsShownAgainAtTheNextStart) {
+  // The deadzone slider of the controller page (from x 132 to 370 at y 216),
+  // dragged to about a half for player 1 and player 2 in turn.
+  auto slider_differs = [](const Png& a, const Png& b) {
+    int n = 0;
+    for (int y = 204; y < 230; ++y)
+      for (int x = 132; x < 370; ++x) n += diff(a.at(x, y), b.at(x, y)) > 40;
+    return n;
+  };
+  for (int player : {0, 1}) {
+    SCOPED_TRACE(player);
+    vt::TempDir t;
+    GameDir g(t);
+    const std::string page = "view:controller;player:" + std::to_string(player) + ";wait:3;";
+    const std::string fresh = g.out + "/fresh.png", set = g.out + "/set.png", again = g.out + "/again.png";
+    vt::ChildResult first =
+        play(g, {}, page + "shot:" + fresh + ";click:250,216;wait:3;shot:" + set + ";quit");
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    EXPECT_TRUE(has(g.settings(), "p" + std::to_string(player + 1) + "_deadzone = ")) << g.settings();
+    vt::ChildResult second = play(g, {}, page + "shot:" + again + ";quit");
+    ASSERT_EQ(second.exit_code, 0) << second.err;
+    const Png a = load_png(fresh), b = load_png(set), c = load_png(again);
+    ASSERT_TRUE(a.ok() && b.ok() && c.ok()) << second.err;
+    EXPECT_GT(slider_differs(a, b), 50) << "the click moved the slider";
+    EXPECT_LT(slider_differs(b, c), 10) << "the next start shows the same deadzone";
+  }
+}
+
 // [2] The skip choice
 
 TEST_F(GameHost, SkipPlaysAtOnceAndTheLauncherOptionBringsTheWindowBack) {
