@@ -75,6 +75,11 @@ typedef struct GrtEntry {
      * runs as fast as it can and signals act as they always do (tests and
      * benchmarks time their runs and stop them with a signal). */
     int paced_play;
+    /* Null, or the file beside the program in which the launcher remembers
+     * the cartridge last chosen there (only one it recognised as the
+     * game's): without a cartridge on the command line that one is played
+     * while it opens, before the one in rom-<program>.cfg. */
+    const char *rom_cache;
 } GrtEntry;
 /* [play] Parses the options, runs the entry's before_play (unless
  * --no-launcher), loads the cartridge and runs the game: as fast as it can

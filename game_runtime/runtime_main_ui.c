@@ -33,6 +33,9 @@
 
 #define SETTINGS_FILE "settings.ini"
 #define VIDEO_DEFAULTS_FILE "vorbel-video.ini"
+/* The launcher's ROM cache: it names the last ROM the player chose there,
+ * and only one the launcher recognised as the catalogue's dump. */
+#define ROM_CACHE_FILE "rom.cfg"
 
 /* The game's settings record. */
 static LauncherSettings g_settings;
@@ -400,6 +403,7 @@ static int run_launcher(const char *rom, int open_launcher, char **rom_out)
     host.keybinds_path = settings_path;
     host.player_count = 2;
     host.medium_noun = "ROM";
+    host.rom_cache_name = ROM_CACHE_FILE;
     /* The catalogue's digest of the one supported dump: the launcher tells
      * whether the chosen file is that dump. */
     if (g_game_spec.expected_rom_size != 0) {
@@ -439,6 +443,7 @@ static int run_launcher(const char *rom, int open_launcher, char **rom_out)
 
 int main(int argc, char **argv)
 {
-    static const GrtEntry entry = {.before_play = run_launcher, .own_folder = 1, .paced_play = 1};
+    static const GrtEntry entry = {
+        .before_play = run_launcher, .own_folder = 1, .paced_play = 1, .rom_cache = ROM_CACHE_FILE};
     return grt_play(argc, argv, &entry);
 }

@@ -92,7 +92,7 @@ struct GameDir {
 // Starts the game from the start folder under a private Xvfb server with the
 // debug script (none: "").
 vt::ChildResult play(const GameDir& g, const std::vector<std::string>& args, const std::string& script,
-                     bool display = true) {
+                     bool display = true, const std::vector<std::string>& more_env = {}) {
   std::vector<std::string> argv = {"env", "-C", g.start};
   if (display) {
     std::vector<std::string> x = xvfb_prefix();
@@ -111,6 +111,7 @@ vt::ChildResult play(const GameDir& g, const std::vector<std::string>& args, con
                                   "LNG_FORCE_USABLE_BOUNDS",
                                   script.empty() ? "LNG_SCRIPT" : "LNG_SCRIPT=" + script};
   if (!display) env.push_back("DISPLAY");
+  env.insert(env.end(), more_env.begin(), more_env.end());
   return vt::run_child(argv, env, g.out);
 }
 
@@ -425,6 +426,70 @@ TEST_F(GameHost, SixButtonPadShowsAThirdRowOfBindings) {
     const int x0 = 40 + quarter * 254;
     EXPECT_GT(band_differs(418, x0, x0 + 254), 80) << "quarter " << quarter;
   }
+}
+
+TEST_F(GameHost, TheRomChosenInTheLauncherIsPlayedAtTheNextStarts) {
+  vt::TempDir t;
+  GameDir g(t);
+  // The game built from its own copy of the dump; another copy is chosen
+  // in the launcher's file dialog (a stand-in zenity answers with it).
+  const std::string built = t.file("a/built.bin"), picked = t.file("a/picked copy.bin");
+  const std::string dump = vt::read_file(built_game().rom);
+  ASSERT_TRUE(vt::write_file(built, dump) && vt::write_file(picked, dump));
+  ASSERT_TRUE(vt::write_file(g.file(std::string("rom-") + kName + ".cfg"), built + "\n"));
+  fs::create_directories(t.path() / "a/stubs");
+  const std::string zenity = t.file("a/stubs/zenity");
+  ASSERT_TRUE(vt::write_file(zenity, "#!/bin/sh\nprintf '%s\\n' '" + picked + "'\n"));
+  fs::permissions(zenity, fs::perms::owner_all);
+  const char* path = getenv("PATH");
+  const std::vector<std::string> stubs = {"PATH=" + t.file("a/stubs") + ":" + (path ? path : "/usr/bin:/bin")};
+
+  // The game panel shows in a window narrower than 820: Browse For ROM, then PLAY.
+  const std::string before = g.out + "/before.png", chosen = g.out + "/chosen.png", again = g.out + "/again.png";
+  vt::ChildResult r = play(g, {"--frames", "5", "--ram-dump", "ram.bin"},
+                           "size:800x880;wait:3;shot:" + before + ";click:392,508;wait:10;shot:" + chosen +
+                               ";click:670,817;wait:10",
+                           true, stubs);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(demo_frames(g.start + "/ram.bin"), 5) << r.err;
+  EXPECT_EQ(vt::read_file(g.file("rom.cfg")), picked + "\n");
+
+  // The builder's copy is now empty: a start that played it would fail.
+  ASSERT_TRUE(vt::write_file(built, ""));
+  for (bool display : {false, true}) {
+    SCOPED_TRACE(display ? "display" : "no display");
+    fs::remove(g.start + "/ram.bin");
+    r = play(g, {"--no-launcher", "--frames", "5", "--ram-dump", "ram.bin"}, "", display);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(demo_frames(g.start + "/ram.bin"), 5) << r.err;
+  }
+  // The launcher shows it again.
+  r = play(g, {}, "size:800x880;wait:3;shot:" + again + ";quit");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const Png a = load_png(before), b = load_png(chosen), c = load_png(again);
+  ASSERT_TRUE(a.ok() && b.ok() && c.ok()) << r.err;
+  auto file_row_differs = [](const Png& x, const Png& y) {
+    int n = 0;
+    for (int row = 440; row < 466; ++row)
+      for (int col = 120; col < 500; ++col) n += diff(x.at(col, row), y.at(col, row)) > 40;
+    return n;
+  };
+  EXPECT_GT(file_row_differs(a, b), 50) << "the chosen file's name is shown";
+  EXPECT_LT(file_row_differs(b, c), 10) << "and shown again at the next start";
+
+  // A cartridge on the command line still wins for that start.
+  r = play(g, {"--no-launcher", "--frames", "5", built}, "", false);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(has(r.err, "is empty")) << r.err;
+
+  // The chosen copy gone: the builder's is played, and the player is told.
+  ASSERT_TRUE(vt::write_file(built, dump));
+  fs::remove(picked);
+  fs::remove(g.start + "/ram.bin");
+  r = play(g, {"--no-launcher", "--frames", "5", "--ram-dump", "ram.bin"}, "", false);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(demo_frames(g.start + "/ram.bin"), 5) << r.err;
+  EXPECT_TRUE(has(r.err, picked + ", cannot be opened")) << r.err;
 }
 
 // [4] Its own folder
