@@ -346,6 +346,8 @@ int grt_play(int argc, char **argv, const GrtEntry *entry)
         if (frames == 0) {
             say_playing();
             grt_start_pacing();
+            if (entry->paced_play_started)
+                entry->paced_play_started();
         }
     }
     uint32_t pc = grt_cpu_reset();

@@ -8,6 +8,9 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -169,6 +172,126 @@ vt::ChildResult play_then_signal(const GameDir& g, const std::vector<std::string
   usleep(static_cast<useconds_t>(ms) * 1000);
   kill(s.pid, sig);
   return finish(s);
+}
+
+// The game started from the start folder under a private Xvfb server, which
+// this test can reach too: the server's name is written to `display_file`
+// before the game starts.
+Started start_on_display(const GameDir& g, const std::vector<std::string>& args, const std::string& display_file,
+                         const std::string& script = "") {
+  Started s;
+  std::vector<std::string> words = {std::string(LH_SOURCE) + "/tests/support/with-xvfb", "/bin/sh", "-c",
+                                    "printf '%s\\n' \"$DISPLAY\" > \"$0\" && exec \"$@\"", display_file,
+                                    "/usr/bin/env", "-C", g.start, "-u", "WAYLAND_DISPLAY", "-u", "GENESIS_FRAMES",
+                                    "HOME=" + g.home, "LNG_TEST_HIDDEN=1", "LNG_SMOKE_FRAMES=600",
+                                    script.empty() ? "LNG_SCRIPT=" : "LNG_SCRIPT=" + script, g.file(kName)};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  s.out = g.out + "/window.stdout";
+  s.err = g.out + "/window.stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (posix_spawn(&s.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) s.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return s;
+}
+
+// The game's window on that server, as a window manager sees it.
+struct GameWindow {
+  Display* dpy = nullptr;
+  Window win = 0;
+  ~GameWindow() { disconnect(); }
+  // Leaves the server, which ends with the game (Xlib ends a program whose
+  // server went away under it).
+  void disconnect() {
+    if (dpy) XCloseDisplay(dpy);
+    dpy = nullptr;
+  }
+  // The window's title (its UTF-8 name, else its plain name).
+  std::string title(Window w) const {
+    std::string name;
+    Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, rest = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_NAME", False), 0, 256, False, utf8, &type, &format,
+                           &count, &rest, &data) == Success &&
+        data) {
+      name.assign(reinterpret_cast<char*>(data), count);
+      XFree(data);
+    }
+    char* plain = nullptr;
+    if (name.empty() && XFetchName(dpy, w, &plain) && plain) {
+      name = plain;
+      XFree(plain);
+    }
+    return name;
+  }
+  // The first window below `w` (itself included) titled `name`.
+  Window find(Window w, const std::string& name) const {
+    if (title(w) == name) return w;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(dpy, w, &root, &parent, &children, &n)) {
+      for (unsigned int i = 0; i < n && !found; ++i) found = find(children[i], name);
+      if (children) XFree(children);
+    }
+    return found;
+  }
+  // Pixels of the window's rows from y0 down that differ from its colour at
+  // the bottom right corner (the background); -1 when it cannot be read.
+  int ink_below(int y0) const {
+    XWindowAttributes at;
+    if (!XGetWindowAttributes(dpy, win, &at) || at.map_state != IsViewable) return -1;
+    XImage* img = XGetImage(dpy, win, 0, 0, at.width, at.height, AllPlanes, ZPixmap);
+    if (!img) return -1;
+    const unsigned long background = XGetPixel(img, at.width - 2, at.height - 2);
+    int n = 0;
+    for (int y = y0; y < at.height; ++y)
+      for (int x = 0; x < at.width; ++x) n += XGetPixel(img, x, y) != background;
+    XDestroyImage(img);
+    return n;
+  }
+  // Asks the window to close, as a window manager's close button does.
+  void close() const {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = win;
+    e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, win, False, NoEventMask, &e);
+    XFlush(dpy);
+  }
+};
+
+// Waits (up to about 30 s, on a busy machine) for the game's window titled
+// `name` to show with at least `min_ink` pixels drawn below row 8; false
+// when it does not, or when the game ends first.
+bool wait_for_window(const Started& s, const std::string& display_file, const std::string& name, int min_ink,
+                     GameWindow* w, int* ink) {
+  *ink = -1;
+  for (int i = 0; i < 600; ++i, usleep(50 * 1000)) {
+    if (waitpid(s.pid, nullptr, WNOHANG) != 0) return false;
+    if (!w->dpy) {
+      std::string display = vt::read_file(display_file);
+      if (display.size() < 2 || display.back() != '\n') continue;
+      display.pop_back();
+      w->dpy = XOpenDisplay(display.c_str());
+      if (!w->dpy) continue;
+    }
+    w->win = w->find(DefaultRootWindow(w->dpy), name);
+    if (w->win && (*ink = w->ink_below(8)) >= min_ink) return true;
+  }
+  return false;
 }
 
 // Frames the demo's vertical-blank handler counted (big-endian word at $FF0000).
@@ -528,6 +651,47 @@ TEST_F(GameHost, WithoutAFrameCountPlaysAtSixtyFramesASecondUntilStopped) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_TRUE(has(r.out, "Brenmar Ostel is running at 60 frames a second")) << r.out;
     EXPECT_TRUE(has(r.out, "Ctrl+C")) << r.out;
+  }
+}
+
+// [6] The play window
+
+TEST_F(GameHost, PlayingOnADesktopShowsAWindowThatEndsTheRunWhenClosed) {
+  // After PLAY in the launcher, and without the launcher; without its font
+  // the window shows no text but still ends the run.
+  struct Case {
+    const char* how;
+    std::vector<std::string> args;
+    std::string script;
+    bool font;
+  };
+  const Case cases[] = {
+      {"PLAY", {"--ram-dump", "ram.bin"}, "wait:3;click:970,817;wait:10", true},
+      {"--no-launcher", {"--no-launcher", "--ram-dump", "ram.bin"}, "", true},
+      {"no font", {"--no-launcher", "--ram-dump", "ram.bin"}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    vt::TempDir t;
+    GameDir g(t);
+    if (!c.font) fs::remove(g.file("assets/fonts/LatoLatin-Regular.ttf"));
+    const std::string display = g.out + "/display";
+    Started s = start_on_display(g, c.args, display, c.script);
+    ASSERT_GT(s.pid, 0);
+    GameWindow w;
+    int ink = -1;
+    const bool shown = wait_for_window(s, display, "Brenmar Ostel", c.font ? 500 : 0, &w, &ink);
+    if (shown) w.close();
+    w.disconnect();
+    if (!shown) kill(s.pid, SIGKILL);
+    vt::ChildResult r = finish(s);
+    ASSERT_TRUE(shown) << "ink " << ink << "\n" << r.err;
+    if (!c.font) {
+      EXPECT_EQ(ink, 0) << "no text without the font";
+    }
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(has(r.err, "the play window was closed: stopping")) << r.err;
+    EXPECT_GT(demo_frames(g.start + "/ram.bin"), 0) << r.err;
   }
 }
 
