@@ -25,7 +25,8 @@ static void print_usage(FILE *out, const char *prog, const GrtEntry *entry)
         fprintf(out,
                 "  --frames N       run N frames as fast as possible, then stop (default:\n"
                 "                   $" GRT_FRAMES_ENV "; without either, play at %d frames a second\n"
-                "                   until the game ends or Ctrl+C / SIGTERM stops it)\n",
+                "                   until the game ends or Ctrl+C / SIGTERM stops it, or on a\n"
+                "                   desktop its play window is closed)\n",
                 GRT_PACED_FPS);
     else
         fprintf(out, "  --frames N       stop after N frames (default: $" GRT_FRAMES_ENV ", else never)\n");
