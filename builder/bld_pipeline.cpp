@@ -276,7 +276,7 @@ int bld_build_game(int index, const std::string& rom_path) {
   }
   std::fflush(g_bld_log);
   rc = bld_run_process({gcc, "-O2", "-no-pie", "-o", program, "@" + rsp_path,
-                        "-Wl,-rpath,$ORIGIN", "-lpthread", "-lm"},
+                        "-Wl,-rpath,$ORIGIN", "-l:libSDL2-2.0.so.0", "-lpthread", "-lm"},
                        b.build_dir, b.log_fd);
   if (rc != 0) {
     bld_say_log("ERROR: link failed (code %d). See %s\n", rc, b.log_path.c_str());

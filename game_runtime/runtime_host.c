@@ -79,6 +79,8 @@ static int write_file_atomic(const char *path, const void *data, size_t size)
 /* Stop signals and pacing. */
 
 static volatile sig_atomic_t s_stop_signal; /* the signal that asked for a stop, 0 none */
+static const char *s_stop_asked;            /* why the game itself asked for a stop, null none */
+static void (*s_frame_hook)(void);          /* called at the end of every frame, null none */
 static int s_paced;
 static struct timespec s_next_frame;        /* when the next paced frame is due */
 
@@ -109,7 +111,15 @@ void grt_catch_stop_signals(void)
     sigaction(SIGTERM, &sa, NULL);
 }
 
-int grt_stop_requested(void) { return s_stop_signal != 0; }
+int grt_stop_requested(void) { return s_stop_signal != 0 || s_stop_asked != NULL; }
+
+void grt_request_stop(const char *why)
+{
+    if (!s_stop_asked)
+        s_stop_asked = why;
+}
+
+void grt_set_frame_hook(void (*hook)(void)) { s_frame_hook = hook; }
 
 static void add_ns(struct timespec *t, long ns)
 {
@@ -147,8 +157,11 @@ void grt_frame_done(void)
                clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &s_next_frame, NULL) == EINTR) {
         }
     }
-    if (s_stop_signal) {
-        fprintf(stderr, GRT_TAG "%s: stopping\n", s_stop_signal == SIGINT ? "interrupted" : "asked to stop");
+    if (s_frame_hook)
+        s_frame_hook();
+    if (s_stop_signal || s_stop_asked) {
+        fprintf(stderr, GRT_TAG "%s: stopping\n",
+                s_stop_signal == SIGINT ? "interrupted" : s_stop_signal ? "asked to stop" : s_stop_asked);
         grt_finish(0);
     }
 }

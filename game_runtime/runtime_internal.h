@@ -52,8 +52,14 @@ _Noreturn void grt_finish(int status);
  * frame (exit 0, the RAM dump written when asked). A second signal ends the
  * program at once, as the signal would. */
 void grt_catch_stop_signals(void);
-/* [host] 1 once a stop was asked for by a signal. */
+/* [host] 1 once a stop was asked for by a signal or grt_request_stop. */
 int grt_stop_requested(void);
+/* [host] Ends the run at the end of this frame as a stop signal does (exit
+ * 0, the RAM dump written); `why` (a constant text) is printed. */
+void grt_request_stop(const char *why);
+/* [host] Calls `hook` at the end of every frame, before a stop is taken
+ * (null: nothing). */
+void grt_set_frame_hook(void (*hook)(void));
 /* [host] Paces the run at GRT_PACED_FPS from now on (never called: unpaced). */
 void grt_start_pacing(void);
 /* [host] At the end of every frame: waits for the frame's time when the run
@@ -75,6 +81,14 @@ typedef struct GrtEntry {
      * runs as fast as it can and signals act as they always do (tests and
      * benchmarks time their runs and stop them with a signal). */
     int paced_play;
+    /* Null, or the file beside the program in which the launcher remembers
+     * the cartridge last chosen there (only one it recognised as the
+     * game's): without a cartridge on the command line that one is played
+     * while it opens, before the one in rom-<program>.cfg. */
+    const char *rom_cache;
+    /* Called once when a paced run (no frame count) starts playing: may show
+     * what plays and hook into every frame. Null: nothing. */
+    void (*paced_play_started)(void);
 } GrtEntry;
 /* [play] Parses the options, runs the entry's before_play (unless
  * --no-launcher), loads the cartridge and runs the game: as fast as it can

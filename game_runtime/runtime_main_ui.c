@@ -16,15 +16,22 @@
  *   [SECTION] Reading the settings files
  *   [SECTION] Writing back what changed
  *   [SECTION] The launcher run
+ *   [SECTION] The play window
  */
 #include <errno.h>
 #include <limits.h>
+#include <time.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 #include <unistd.h>
+
+#include <SDL.h>
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
 
 #include "brenmar_launcher.h"
 #include "game_spec.h"
@@ -33,6 +40,9 @@
 
 #define SETTINGS_FILE "settings.ini"
 #define VIDEO_DEFAULTS_FILE "vorbel-video.ini"
+/* The launcher's ROM cache: it names the last ROM the player chose there,
+ * and only one the launcher recognised as the catalogue's dump. */
+#define ROM_CACHE_FILE "rom.cfg"
 
 /* The game's settings record. */
 static LauncherSettings g_settings;
@@ -97,6 +107,8 @@ static const SettingRow kRows[] = {
     {"players", "p2_pad", ENTRY(pad_mode, 1), ROW_PAD, 0, 1},
     {"players", "p1_gamepad", ENTRY(pad_guid, 0), ROW_TEXT, 0, 0},
     {"players", "p2_gamepad", ENTRY(pad_guid, 1), ROW_TEXT, 0, 0},
+    {"players", "p1_deadzone", ENTRY(deadzone, 0), ROW_INT, 0, 100},
+    {"players", "p2_deadzone", ENTRY(deadzone, 1), ROW_INT, 0, 100},
 };
 #define ROW_COUNT (sizeof kRows / sizeof kRows[0])
 
@@ -398,6 +410,7 @@ static int run_launcher(const char *rom, int open_launcher, char **rom_out)
     host.keybinds_path = settings_path;
     host.player_count = 2;
     host.medium_noun = "ROM";
+    host.rom_cache_name = ROM_CACHE_FILE;
     /* The catalogue's digest of the one supported dump: the launcher tells
      * whether the chosen file is that dump. */
     if (g_game_spec.expected_rom_size != 0) {
@@ -435,8 +448,202 @@ static int run_launcher(const char *rom, int open_launcher, char **rom_out)
     }
 }
 
+/* [SECTION] The play window
+ *
+ * While the game plays at the console's rate on a desktop, a small window
+ * says what runs, that this build shows and plays nothing, and for how long
+ * it has played; closing it or pressing Escape ends the run as SIGTERM does.
+ * It is drawn in software with the launcher's base font (a missing font
+ * leaves the window plain) and looked after once a frame. */
+
+#define PLAY_FONT_FILE "assets/fonts/LatoLatin-Regular.ttf"
+#define PLAY_W 480
+#define PLAY_H 200
+
+typedef struct PlayWindow {
+    SDL_Window *window;
+    uint32_t *pixels; /* PLAY_W x PLAY_H, 0xAARRGGBB */
+    unsigned char *font_data;
+    stbtt_fontinfo font;
+    int has_font;
+    struct timespec started;
+    long shown_seconds; /* the time on show; -1 none yet */
+} PlayWindow;
+
+static PlayWindow g_play;
+
+enum { PLAY_BACKGROUND = 0xFF0E1621, PLAY_TEXT = 0xFFE6EDF5, PLAY_DIM = 0xFF8FA3B8, PLAY_ACCENT = 0xFF3BA7E6 };
+
+/* The next code point of UTF-8 text (a bad byte stands for itself). */
+static uint32_t next_code_point(const unsigned char **text)
+{
+    const unsigned char *p = *text;
+    uint32_t c = *p++;
+    int more = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (more && c < 0xF8) {
+        uint32_t v = c & (0x3Fu >> more);
+        int i = 0;
+        for (; i < more && (p[i] & 0xC0) == 0x80; i++)
+            v = (v << 6) | (p[i] & 0x3Fu);
+        if (i == more) {
+            c = v;
+            p += more;
+        }
+    }
+    *text = p;
+    return c;
+}
+
+static uint32_t blend(uint32_t under, uint32_t colour, int alpha)
+{
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        int a = (int)(under >> shift) & 0xFF, b = (int)(colour >> shift) & 0xFF;
+        out |= (uint32_t)((a * (255 - alpha) + b * alpha + 127) / 255) << shift;
+    }
+    return out;
+}
+
+/* Draws one line of text with its baseline at y, from x; the text stops
+ * at the window's right edge. */
+static void draw_text(PlayWindow *w, const char *text, float px, int x, int y, uint32_t colour)
+{
+    if (!w->has_font)
+        return;
+    float scale = stbtt_ScaleForPixelHeight(&w->font, px);
+    float pen = (float)x;
+    const unsigned char *p = (const unsigned char *)text;
+    unsigned char glyph[64 * 64];
+    while (*p) {
+        uint32_t c = next_code_point(&p);
+        int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetCodepointHMetrics(&w->font, (int)c, &advance, &bearing);
+        stbtt_GetCodepointBitmapBox(&w->font, (int)c, scale, scale, &x0, &y0, &x1, &y1);
+        int gw = x1 - x0, gh = y1 - y0;
+        if (gw > 0 && gh > 0 && gw <= 64 && gh <= 64) {
+            stbtt_MakeCodepointBitmap(&w->font, glyph, gw, gh, gw, scale, scale, (int)c);
+            int left = (int)(pen + 0.5f) + x0, top = y + y0;
+            for (int gy = 0; gy < gh; gy++)
+                for (int gx = 0; gx < gw; gx++) {
+                    int tx = left + gx, ty = top + gy, a = glyph[gy * gw + gx];
+                    if (a && tx >= 0 && tx < PLAY_W && ty >= 0 && ty < PLAY_H)
+                        w->pixels[ty * PLAY_W + tx] = blend(w->pixels[ty * PLAY_W + tx], colour, a);
+                }
+        }
+        pen += (float)advance * scale;
+        if (*p)
+            pen += scale * (float)stbtt_GetCodepointKernAdvance(&w->font, (int)c, (int)*p);
+        if (pen >= PLAY_W)
+            break;
+    }
+}
+
+static void draw_play_window(PlayWindow *w, long seconds)
+{
+    for (int i = 0; i < PLAY_W * PLAY_H; i++)
+        w->pixels[i] = PLAY_BACKGROUND;
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < PLAY_W; x++)
+            w->pixels[y * PLAY_W + x] = PLAY_ACCENT;
+    char played[48];
+    if (seconds >= 3600)
+        snprintf(played, sizeof played, "Played %ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    else
+        snprintf(played, sizeof played, "Played %ld:%02ld", seconds / 60, seconds % 60);
+    draw_text(w, game_title(), 30.0f, 24, 54, PLAY_TEXT);
+    draw_text(w, "This build has no picture or sound.", 19.0f, 24, 96, PLAY_TEXT);
+    draw_text(w, played, 19.0f, 24, 128, PLAY_TEXT);
+    draw_text(w, "Close this window or press Esc to stop the game.", 16.0f, 24, 176, PLAY_DIM);
+
+    SDL_Surface *target = SDL_GetWindowSurface(w->window);
+    SDL_Surface *source = SDL_CreateRGBSurfaceWithFormatFrom(w->pixels, PLAY_W, PLAY_H, 32, PLAY_W * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+    if (target && source) {
+        SDL_BlitSurface(source, NULL, target, NULL);
+        SDL_UpdateWindowSurface(w->window);
+    }
+    SDL_FreeSurface(source);
+}
+
+static long seconds_played(const PlayWindow *w)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long)(now.tv_sec - w->started.tv_sec) - (now.tv_nsec < w->started.tv_nsec ? 1 : 0);
+}
+
+/* Once a frame: the window's events, and the time shown once a second. */
+static void look_after_play_window(void)
+{
+    PlayWindow *w = &g_play;
+    int redraw = 0;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+            grt_request_stop("the play window was closed");
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
+            grt_request_stop("Escape was pressed in the play window");
+        else if (e.type == SDL_WINDOWEVENT &&
+                 (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            redraw = 1;
+    }
+    long seconds = seconds_played(w);
+    if (redraw || seconds != w->shown_seconds) {
+        w->shown_seconds = seconds;
+        draw_play_window(w, seconds);
+    }
+}
+
+/* Reads the font file whole; 0 when it cannot be used. */
+static int load_play_font(PlayWindow *w)
+{
+    FILE *f = fopen(PLAY_FONT_FILE, "rb");
+    if (!f)
+        return 0;
+    long size = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
+    int ok = size > 0 && size < (64L << 20) && fseek(f, 0, SEEK_SET) == 0;
+    w->font_data = ok ? malloc((size_t)size) : NULL;
+    ok = w->font_data && fread(w->font_data, 1, (size_t)size, f) == (size_t)size;
+    fclose(f);
+    ok = ok && stbtt_InitFont(&w->font, w->font_data, stbtt_GetFontOffsetForIndex(w->font_data, 0)) != 0;
+    if (!ok) {
+        free(w->font_data);
+        w->font_data = NULL;
+    }
+    return ok;
+}
+
+static void open_play_window(void)
+{
+    if (!have_display())
+        return;
+    PlayWindow *w = &g_play;
+    /* Ctrl+C and SIGTERM stay the run's own. */
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    w->pixels = malloc(sizeof *w->pixels * PLAY_W * PLAY_H);
+    if (!w->pixels || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 ||
+        !(w->window = SDL_CreateWindow(game_title(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PLAY_W,
+                                       PLAY_H, 0))) {
+        fprintf(stderr, GRT_TAG "the play window could not be opened (%s); the game plays on without it\n",
+                w->pixels ? SDL_GetError() : "out of memory");
+        free(w->pixels);
+        w->pixels = NULL;
+        return;
+    }
+    w->has_font = load_play_font(w);
+    if (!w->has_font)
+        fprintf(stderr, GRT_TAG "%s cannot be used; the play window shows no text\n", PLAY_FONT_FILE);
+    clock_gettime(CLOCK_MONOTONIC, &w->started);
+    w->shown_seconds = -1;
+    look_after_play_window();
+    grt_set_frame_hook(look_after_play_window);
+}
+
 int main(int argc, char **argv)
 {
-    static const GrtEntry entry = {.before_play = run_launcher, .own_folder = 1, .paced_play = 1};
+    static const GrtEntry entry = {
+        .before_play = run_launcher, .own_folder = 1, .paced_play = 1, .rom_cache = ROM_CACHE_FILE,
+        .paced_play_started = open_play_window};
     return grt_play(argc, argv, &entry);
 }

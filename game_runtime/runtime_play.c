@@ -17,14 +17,16 @@
 /* Environment variable that limits the run when --frames is not given. */
 #define GRT_FRAMES_ENV "GENESIS_FRAMES"
 
-static void print_usage(FILE *out, const char *prog, int paced)
+static void print_usage(FILE *out, const char *prog, const GrtEntry *entry)
 {
+    int paced = entry && entry->paced_play;
     fprintf(out, "Usage: %s [--frames N] [--ram-dump FILE] [--no-launcher | --launcher] [ROM]\n", prog);
     if (paced)
         fprintf(out,
                 "  --frames N       run N frames as fast as possible, then stop (default:\n"
                 "                   $" GRT_FRAMES_ENV "; without either, play at %d frames a second\n"
-                "                   until the game ends or Ctrl+C / SIGTERM stops it)\n",
+                "                   until the game ends or Ctrl+C / SIGTERM stops it, or on a\n"
+                "                   desktop its play window is closed)\n",
                 GRT_PACED_FPS);
     else
         fprintf(out, "  --frames N       stop after N frames (default: $" GRT_FRAMES_ENV ", else never)\n");
@@ -33,8 +35,16 @@ static void print_usage(FILE *out, const char *prog, int paced)
             "  --no-launcher    play at once, without the launcher window\n"
             "  --launcher       open the launcher window even when settings.ini says\n"
             "                   skip_launcher = 1\n"
-            "  ROM              cartridge image (default: the path in rom-<program>.cfg\n"
-            "                   beside the program)\n");
+            "  ROM              cartridge image (default: ");
+    if (entry && entry->rom_cache)
+        fprintf(out,
+                "the one last chosen in the launcher,\n"
+                "                   kept in %s, else the path in rom-<program>.cfg beside\n"
+                "                   the program)\n",
+                entry->rom_cache);
+    else
+        fprintf(out, "the path in rom-<program>.cfg\n"
+                     "                   beside the program)\n");
 }
 
 /* Parses a whole decimal count; 0 or -1 when `text` is not one. */
@@ -51,9 +61,10 @@ static int parse_count(const char *text, uint64_t *out)
     return 0;
 }
 
-/* Reads the cartridge path that the installed game keeps in rom-<name>.cfg
- * beside its program (one line). Returns a malloc'd path, or NULL with a message. */
-static char *rom_path_from_cfg(void)
+/* The whole path of `file` in the folder that holds the program, with "%s"
+ * in `file` standing for the program's name. A malloc'd path, or NULL with a
+ * message. */
+static char *beside_program(const char *file)
 {
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);
@@ -65,33 +76,87 @@ static char *rom_path_from_cfg(void)
     char *slash = strrchr(exe, '/');
     const char *name = slash ? slash + 1 : exe;
     int dir_len = slash ? (int)(slash - exe) : 0;
-    size_t cap = (size_t)n + 16;
-    char *cfg = malloc(cap);
-    if (!cfg)
-        return NULL;
-    snprintf(cfg, cap, "%.*s/rom-%s.cfg", dir_len, exe, name);
-
-    FILE *f = fopen(cfg, "rb");
-    if (!f) {
-        fprintf(stderr, GRT_TAG "no cartridge image given and %s cannot be read: %s\n", cfg, strerror(errno));
-        free(cfg);
+    const char *mark = strstr(file, "%s");
+    int head = mark ? (int)(mark - file) : (int)strlen(file);
+    const char *tail = mark ? mark + 2 : "";
+    size_t cap = (size_t)n + strlen(file) + 2;
+    char *path = malloc(cap);
+    if (!path) {
+        fprintf(stderr, GRT_TAG "out of memory\n");
         return NULL;
     }
-    char *line = NULL;
-    size_t line_cap = 0;
-    ssize_t len = getline(&line, &line_cap, f);
+    snprintf(path, cap, "%.*s/%.*s%s%s", dir_len, exe, head, file, mark ? name : "", tail);
+    return path;
+}
+
+/* Reads the first line of the file `path`, without its line end, into a
+ * malloc'd *line. 0; -1 when the file cannot be opened (errno says why); -2
+ * when it cannot be read or its first line is empty. */
+static int first_line(const char *path, char **line)
+{
+    *line = NULL;
+    FILE *f = fopen(path, "rb");
+    if (!f)
+        return -1;
+    size_t cap = 0;
+    ssize_t len = getline(line, &cap, f);
     int failed = ferror(f);
     fclose(f);
-    while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r'))
-        line[--len] = '\0';
+    while (len > 0 && ((*line)[len - 1] == '\n' || (*line)[len - 1] == '\r'))
+        (*line)[--len] = '\0';
     if (failed || len <= 0) {
-        fprintf(stderr, GRT_TAG "%s holds no cartridge path\n", cfg);
-        free(line);
-        free(cfg);
-        return NULL;
+        free(*line);
+        *line = NULL;
+        return -2;
     }
+    return 0;
+}
+
+/* Reads the cartridge path that the installed game keeps in rom-<name>.cfg
+ * beside its program (one line). Returns a malloc'd path, or NULL with a message. */
+static char *rom_path_from_cfg(void)
+{
+    char *cfg = beside_program("rom-%s.cfg");
+    if (!cfg)
+        return NULL;
+    char *rom = NULL;
+    int status = first_line(cfg, &rom);
+    if (status == -1)
+        fprintf(stderr, GRT_TAG "no cartridge image given and %s cannot be read: %s\n", cfg, strerror(errno));
+    else if (status != 0)
+        fprintf(stderr, GRT_TAG "%s holds no cartridge path\n", cfg);
     free(cfg);
-    return line;
+    return rom;
+}
+
+/* The cartridge the launcher remembered in the file `cache` beside the
+ * program (the full path of an image it recognised as this game's, written
+ * when the launcher closes), while that image still opens. A malloc'd path,
+ * or NULL (without the file, or with a message). */
+static char *rom_path_from_cache(const char *cache)
+{
+    char *path = beside_program(cache);
+    if (!path)
+        return NULL;
+    char *rom = NULL;
+    int status = first_line(path, &rom);
+    if (status == -1 && errno != ENOENT)
+        fprintf(stderr, GRT_TAG "cannot read %s: %s\n", path, strerror(errno));
+    else if (status == -2)
+        fprintf(stderr, GRT_TAG "%s holds no cartridge path\n", path);
+    FILE *f = rom ? fopen(rom, "rb") : NULL;
+    if (rom && !f) {
+        fprintf(stderr,
+                GRT_TAG "the cartridge image last chosen in the launcher, %s, cannot be opened (%s); "
+                        "playing the one the game was built with\n",
+                rom, strerror(errno));
+        free(rom);
+        rom = NULL;
+    }
+    if (f)
+        fclose(f);
+    free(path);
+    return rom;
 }
 
 /* Takes the value of option `name` from "--name=value" or "--name value". */
@@ -198,7 +263,7 @@ int grt_play(int argc, char **argv, const GrtEntry *entry)
         const char *arg = argv[i];
         const char *value;
         if (!options_done && (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0)) {
-            print_usage(stdout, prog, entry && entry->paced_play);
+            print_usage(stdout, prog, entry);
             return 0;
         } else if (!options_done && strcmp(arg, "--") == 0) {
             options_done = 1;
@@ -213,7 +278,7 @@ int grt_play(int argc, char **argv, const GrtEntry *entry)
             dump = value;
         } else if (!options_done && arg[0] == '-' && arg[1] != '\0') {
             fprintf(stderr, GRT_TAG "unknown option %s\n", arg);
-            print_usage(stderr, prog, entry && entry->paced_play);
+            print_usage(stderr, prog, entry);
             return 1;
         } else if (rom) {
             fprintf(stderr, GRT_TAG "more than one cartridge image given (%s, %s)\n", rom, arg);
@@ -247,7 +312,10 @@ int grt_play(int argc, char **argv, const GrtEntry *entry)
 
     char *rom_from_cfg = NULL;
     if (!rom) {
-        rom_from_cfg = rom_path_from_cfg();
+        if (entry && entry->rom_cache)
+            rom_from_cfg = rom_path_from_cache(entry->rom_cache);
+        if (!rom_from_cfg)
+            rom_from_cfg = rom_path_from_cfg();
         if (!rom_from_cfg)
             return 1;
         rom = rom_from_cfg;
@@ -279,6 +347,8 @@ int grt_play(int argc, char **argv, const GrtEntry *entry)
         if (frames == 0) {
             say_playing();
             grt_start_pacing();
+            if (entry->paced_play_started)
+                entry->paced_play_started();
         }
     }
     uint32_t pc = grt_cpu_reset();

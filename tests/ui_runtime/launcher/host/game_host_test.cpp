@@ -1,11 +1,16 @@
 // The installed demo game as the launcher's host, under Xvfb and driven by the
 // debug script: its settings kept in settings.ini, the skip choice, its
-// catalogue title, the verdict on the ROM, the pad modes and its own folder.
+// catalogue title, the verdict on the ROM, the pad modes, its own folder and
+// the pace of play.
 // The demo game is built once, with the staged tools folder, for all tests.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,7 +95,7 @@ struct GameDir {
 // Starts the game from the start folder under a private Xvfb server with the
 // debug script (none: "").
 vt::ChildResult play(const GameDir& g, const std::vector<std::string>& args, const std::string& script,
-                     bool display = true) {
+                     bool display = true, const std::vector<std::string>& more_env = {}) {
   std::vector<std::string> argv = {"env", "-C", g.start};
   if (display) {
     std::vector<std::string> x = xvfb_prefix();
@@ -109,39 +114,184 @@ vt::ChildResult play(const GameDir& g, const std::vector<std::string>& args, con
                                   "LNG_FORCE_USABLE_BOUNDS",
                                   script.empty() ? "LNG_SCRIPT" : "LNG_SCRIPT=" + script};
   if (!display) env.push_back("DISPLAY");
+  env.insert(env.end(), more_env.begin(), more_env.end());
   return vt::run_child(argv, env, g.out);
 }
 
-// Starts the game from the start folder without a display, sends it `sig`
-// after about `ms` milliseconds and waits for it: its exit code (-1 when the
-// signal ended it) and its output.
-vt::ChildResult play_then_signal(const GameDir& g, const std::vector<std::string>& args, int sig, int ms) {
-  vt::ChildResult result;
+// A start of the game from the start folder without a display, its output
+// going to files in the out folder; `env` holds more "NAME=value" settings.
+struct Started {
+  pid_t pid = -1;
+  std::string out, err;
+};
+
+Started start_headless(const GameDir& g, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env = {}) {
+  Started s;
   std::vector<std::string> words = {"/usr/bin/env", "-C", g.start, "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
-                                    "-u", "GENESIS_FRAMES", g.file(kName)};
+                                    "-u", "GENESIS_FRAMES"};
+  words.insert(words.end(), env.begin(), env.end());
+  words.push_back(g.file(kName));
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  const std::string out = g.out + "/signal.stdout", err = g.out + "/signal.stderr";
+  s.out = g.out + "/headless.stdout";
+  s.err = g.out + "/headless.stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (posix_spawn(&s.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) s.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return result;
-  usleep(static_cast<useconds_t>(ms) * 1000);
-  kill(pid, sig);
+  return s;
+}
+
+// Waits for a started game: its exit code (-1 when a signal ended it) and
+// its output; `usage` (when given) receives what the run used.
+vt::ChildResult finish(const Started& s, rusage* usage = nullptr) {
+  vt::ChildResult result;
+  if (s.pid <= 0) return result;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
+  rusage spent{};
+  while (wait4(s.pid, &status, 0, &spent) < 0)
     if (errno != EINTR) return result;
+  if (usage) *usage = spent;
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  result.out = vt::read_file(out);
-  result.err = vt::read_file(err);
+  result.out = vt::read_file(s.out);
+  result.err = vt::read_file(s.err);
   return result;
+}
+
+// Starts the game without a display, sends it `sig` after about `ms`
+// milliseconds and waits for it.
+vt::ChildResult play_then_signal(const GameDir& g, const std::vector<std::string>& args, int sig, int ms) {
+  Started s = start_headless(g, args);
+  if (s.pid <= 0) return {};
+  usleep(static_cast<useconds_t>(ms) * 1000);
+  kill(s.pid, sig);
+  return finish(s);
+}
+
+// The game started from the start folder under a private Xvfb server, which
+// this test can reach too: the server's name is written to `display_file`
+// before the game starts.
+Started start_on_display(const GameDir& g, const std::vector<std::string>& args, const std::string& display_file,
+                         const std::string& script = "") {
+  Started s;
+  std::vector<std::string> words = {std::string(LH_SOURCE) + "/tests/support/with-xvfb", "/bin/sh", "-c",
+                                    "printf '%s\\n' \"$DISPLAY\" > \"$0\" && exec \"$@\"", display_file,
+                                    "/usr/bin/env", "-C", g.start, "-u", "WAYLAND_DISPLAY", "-u", "GENESIS_FRAMES",
+                                    "HOME=" + g.home, "LNG_TEST_HIDDEN=1", "LNG_SMOKE_FRAMES=600",
+                                    script.empty() ? "LNG_SCRIPT=" : "LNG_SCRIPT=" + script, g.file(kName)};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  s.out = g.out + "/window.stdout";
+  s.err = g.out + "/window.stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (posix_spawn(&s.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) s.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return s;
+}
+
+// The game's window on that server, as a window manager sees it.
+struct GameWindow {
+  Display* dpy = nullptr;
+  Window win = 0;
+  ~GameWindow() { disconnect(); }
+  // Leaves the server, which ends with the game (Xlib ends a program whose
+  // server went away under it).
+  void disconnect() {
+    if (dpy) XCloseDisplay(dpy);
+    dpy = nullptr;
+  }
+  // The window's title (its UTF-8 name, else its plain name).
+  std::string title(Window w) const {
+    std::string name;
+    Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, rest = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_NAME", False), 0, 256, False, utf8, &type, &format,
+                           &count, &rest, &data) == Success &&
+        data) {
+      name.assign(reinterpret_cast<char*>(data), count);
+      XFree(data);
+    }
+    char* plain = nullptr;
+    if (name.empty() && XFetchName(dpy, w, &plain) && plain) {
+      name = plain;
+      XFree(plain);
+    }
+    return name;
+  }
+  // The first window below `w` (itself included) titled `name`.
+  Window find(Window w, const std::string& name) const {
+    if (title(w) == name) return w;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(dpy, w, &root, &parent, &children, &n)) {
+      for (unsigned int i = 0; i < n && !found; ++i) found = find(children[i], name);
+      if (children) XFree(children);
+    }
+    return found;
+  }
+  // Pixels of the window's rows from y0 down that differ from its colour at
+  // the bottom right corner (the background); -1 when it cannot be read.
+  int ink_below(int y0) const {
+    XWindowAttributes at;
+    if (!XGetWindowAttributes(dpy, win, &at) || at.map_state != IsViewable) return -1;
+    XImage* img = XGetImage(dpy, win, 0, 0, at.width, at.height, AllPlanes, ZPixmap);
+    if (!img) return -1;
+    const unsigned long background = XGetPixel(img, at.width - 2, at.height - 2);
+    int n = 0;
+    for (int y = y0; y < at.height; ++y)
+      for (int x = 0; x < at.width; ++x) n += XGetPixel(img, x, y) != background;
+    XDestroyImage(img);
+    return n;
+  }
+  // Asks the window to close, as a window manager's close button does.
+  void close() const {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = win;
+    e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, win, False, NoEventMask, &e);
+    XFlush(dpy);
+  }
+};
+
+// Waits (up to about 30 s, on a busy machine) for the game's window titled
+// `name` to show with at least `min_ink` pixels drawn below row 8; false
+// when it does not, or when the game ends first.
+bool wait_for_window(const Started& s, const std::string& display_file, const std::string& name, int min_ink,
+                     GameWindow* w, int* ink) {
+  *ink = -1;
+  for (int i = 0; i < 600; ++i, usleep(50 * 1000)) {
+    if (waitpid(s.pid, nullptr, WNOHANG) != 0) return false;
+    if (!w->dpy) {
+      std::string display = vt::read_file(display_file);
+      if (display.size() < 2 || display.back() != '\n') continue;
+      display.pop_back();
+      w->dpy = XOpenDisplay(display.c_str());
+      if (!w->dpy) continue;
+    }
+    w->win = w->find(DefaultRootWindow(w->dpy), name);
+    if (w->win && (*ink = w->ink_below(8)) >= min_ink) return true;
+  }
+  return false;
 }
 
 // Frames the demo's vertical-blank handler counted (big-endian word at $FF0000).
@@ -247,6 +397,34 @@ TEST_F(GameHost, VideoDefaultsFillInAndBadValuesAreReported) {
   EXPECT_GT(changed, 10) << "the window scale shown differs (2x, then 3x)";
 }
 
+TEST_F(GameHost, DeadzoneOfEachPlayerIsShownAgainAtTheNextStart) {
+  // The deadzone slider of the controller page (from x 132 to 370 at y 216),
+  // dragged to about a half for player 1 and player 2 in turn.
+  auto slider_differs = [](const Png& a, const Png& b) {
+    int n = 0;
+    for (int y = 204; y < 230; ++y)
+      for (int x = 132; x < 370; ++x) n += diff(a.at(x, y), b.at(x, y)) > 40;
+    return n;
+  };
+  for (int player : {0, 1}) {
+    SCOPED_TRACE(player);
+    vt::TempDir t;
+    GameDir g(t);
+    const std::string page = "view:controller;player:" + std::to_string(player) + ";wait:3;";
+    const std::string fresh = g.out + "/fresh.png", set = g.out + "/set.png", again = g.out + "/again.png";
+    vt::ChildResult first =
+        play(g, {}, page + "shot:" + fresh + ";click:250,216;wait:3;shot:" + set + ";quit");
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    EXPECT_TRUE(has(g.settings(), "p" + std::to_string(player + 1) + "_deadzone = ")) << g.settings();
+    vt::ChildResult second = play(g, {}, page + "shot:" + again + ";quit");
+    ASSERT_EQ(second.exit_code, 0) << second.err;
+    const Png a = load_png(fresh), b = load_png(set), c = load_png(again);
+    ASSERT_TRUE(a.ok() && b.ok() && c.ok()) << second.err;
+    EXPECT_GT(slider_differs(a, b), 50) << "the click moved the slider";
+    EXPECT_LT(slider_differs(b, c), 10) << "the next start shows the same deadzone";
+  }
+}
+
 // [2] The skip choice
 
 TEST_F(GameHost, SkipPlaysAtOnceAndTheLauncherOptionBringsTheWindowBack) {
@@ -274,8 +452,9 @@ TEST_F(GameHost, SkipPlaysAtOnceAndTheLauncherOptionBringsTheWindowBack) {
 
 // [3] Name, verdict and pad modes
 
-// Widest run of columns without ink in the title's band of the header, where
-// ink is a pixel far from the background at the band's right end.
+// Widest run of columns without ink in the title of the header, right of
+// the brand mark (the first run of ink and the gap after it), where ink is a
+// pixel far from the background at the band's right end.
 int widest_gap_in_title(const Png& png) {
   const int y0 = 28, y1 = 50, x0 = 20, x1 = 400;
   std::vector<bool> ink(x1, false);
@@ -283,6 +462,8 @@ int widest_gap_in_title(const Png& png) {
     for (int y = y0; y < y1; ++y) ink[x] = ink[x] || diff(png.at(x, y), png.at(x1 + 200, y)) > 60;
   int first = x0, last = x1 - 1;
   while (first < x1 && !ink[first]) ++first;
+  while (first < x1 && ink[first]) ++first;   // the brand mark
+  while (first < x1 && !ink[first]) ++first;  // the gap before the title
   while (last > first && !ink[last]) --last;
   int widest = 0, gap = 0;
   for (int x = first; x <= last; ++x) {
@@ -293,6 +474,19 @@ int widest_gap_in_title(const Png& png) {
 }
 
 TEST_F(GameHost, NamedByTheCatalogueAndTheRomIsRecognisedOnlyWhenUnchanged) {
+  // The test host titled with the folder name, in the same theme and fonts:
+  // its folder is gone before the test's own is made (both have one name).
+  int joined_gap = -1;
+  {
+    HostDir d;
+    d.stage_assets();
+    const std::string shot = d.file("joined.png");
+    HostRun r = run_host(d, {"genesis", "--title", kName}, "wait:3;shot:" + shot + ";quit");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Png joined = load_png(shot);
+    ASSERT_TRUE(joined.ok()) << r.err;
+    joined_gap = widest_gap_in_title(joined);
+  }
   vt::TempDir t;
   GameDir g(t);
   const LauncherTheme th = theme("genesis");
@@ -304,8 +498,10 @@ TEST_F(GameHost, NamedByTheCatalogueAndTheRomIsRecognisedOnlyWhenUnchanged) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const Png wide = load_png(g.out + "/wide.png"), ok = load_png(g.out + "/good.png");
   ASSERT_TRUE(wide.ok() && ok.ok()) << r.err;
-  // "Brenmar Ostel", two words, not the folder name "BrenmarOstel".
-  EXPECT_GE(widest_gap_in_title(wide), 9);
+  // "Brenmar Ostel", two words, not the folder name "BrenmarOstel": the
+  // space between the words is wider than any gap between two letters.
+  EXPECT_GE(widest_gap_in_title(wide), 5);
+  EXPECT_LT(joined_gap, 5) << "the measure tells the joined name apart";
   EXPECT_GT(count_near(ok, 395, 420, good, 30), 60);
   EXPECT_LT(count_near(ok, 395, 420, warn, 30), 10);
   EXPECT_TRUE(fs::exists(g.file("rom.cfg")));
@@ -355,6 +551,70 @@ TEST_F(GameHost, SixButtonPadShowsAThirdRowOfBindings) {
   }
 }
 
+TEST_F(GameHost, TheRomChosenInTheLauncherIsPlayedAtTheNextStarts) {
+  vt::TempDir t;
+  GameDir g(t);
+  // The game built from its own copy of the dump; another copy is chosen
+  // in the launcher's file dialog (a stand-in zenity answers with it).
+  const std::string built = t.file("a/built.bin"), picked = t.file("a/picked copy.bin");
+  const std::string dump = vt::read_file(built_game().rom);
+  ASSERT_TRUE(vt::write_file(built, dump) && vt::write_file(picked, dump));
+  ASSERT_TRUE(vt::write_file(g.file(std::string("rom-") + kName + ".cfg"), built + "\n"));
+  fs::create_directories(t.path() / "a/stubs");
+  const std::string zenity = t.file("a/stubs/zenity");
+  ASSERT_TRUE(vt::write_file(zenity, "#!/bin/sh\nprintf '%s\\n' '" + picked + "'\n"));
+  fs::permissions(zenity, fs::perms::owner_all);
+  const char* path = getenv("PATH");
+  const std::vector<std::string> stubs = {"PATH=" + t.file("a/stubs") + ":" + (path ? path : "/usr/bin:/bin")};
+
+  // The game panel shows in a window narrower than 820: Browse For ROM, then PLAY.
+  const std::string before = g.out + "/before.png", chosen = g.out + "/chosen.png", again = g.out + "/again.png";
+  vt::ChildResult r = play(g, {"--frames", "5", "--ram-dump", "ram.bin"},
+                           "size:800x880;wait:3;shot:" + before + ";click:392,508;wait:10;shot:" + chosen +
+                               ";click:670,817;wait:10",
+                           true, stubs);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(demo_frames(g.start + "/ram.bin"), 5) << r.err;
+  EXPECT_EQ(vt::read_file(g.file("rom.cfg")), picked + "\n");
+
+  // The builder's copy is now empty: a start that played it would fail.
+  ASSERT_TRUE(vt::write_file(built, ""));
+  for (bool display : {false, true}) {
+    SCOPED_TRACE(display ? "display" : "no display");
+    fs::remove(g.start + "/ram.bin");
+    r = play(g, {"--no-launcher", "--frames", "5", "--ram-dump", "ram.bin"}, "", display);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(demo_frames(g.start + "/ram.bin"), 5) << r.err;
+  }
+  // The launcher shows it again.
+  r = play(g, {}, "size:800x880;wait:3;shot:" + again + ";quit");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const Png a = load_png(before), b = load_png(chosen), c = load_png(again);
+  ASSERT_TRUE(a.ok() && b.ok() && c.ok()) << r.err;
+  auto file_row_differs = [](const Png& x, const Png& y) {
+    int n = 0;
+    for (int row = 440; row < 466; ++row)
+      for (int col = 120; col < 500; ++col) n += diff(x.at(col, row), y.at(col, row)) > 40;
+    return n;
+  };
+  EXPECT_GT(file_row_differs(a, b), 50) << "the chosen file's name is shown";
+  EXPECT_LT(file_row_differs(b, c), 10) << "and shown again at the next start";
+
+  // A cartridge on the command line still wins for that start.
+  r = play(g, {"--no-launcher", "--frames", "5", built}, "", false);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(has(r.err, "is empty")) << r.err;
+
+  // The chosen copy gone: the builder's is played, and the player is told.
+  ASSERT_TRUE(vt::write_file(built, dump));
+  fs::remove(picked);
+  fs::remove(g.start + "/ram.bin");
+  r = play(g, {"--no-launcher", "--frames", "5", "--ram-dump", "ram.bin"}, "", false);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(demo_frames(g.start + "/ram.bin"), 5) << r.err;
+  EXPECT_TRUE(has(r.err, picked + ", cannot be opened")) << r.err;
+}
+
 // [4] Its own folder
 
 TEST_F(GameHost, StartedFromAnotherFolderWritesOnlyWhatItWasAskedToThere) {
@@ -391,6 +651,73 @@ TEST_F(GameHost, WithoutAFrameCountPlaysAtSixtyFramesASecondUntilStopped) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_TRUE(has(r.out, "Brenmar Ostel is running at 60 frames a second")) << r.out;
     EXPECT_TRUE(has(r.out, "Ctrl+C")) << r.out;
+  }
+}
+
+// [6] The play window
+
+TEST_F(GameHost, PlayingOnADesktopShowsAWindowThatEndsTheRunWhenClosed) {
+  // After PLAY in the launcher, and without the launcher; without its font
+  // the window shows no text but still ends the run.
+  struct Case {
+    const char* how;
+    std::vector<std::string> args;
+    std::string script;
+    bool font;
+  };
+  const Case cases[] = {
+      {"PLAY", {"--ram-dump", "ram.bin"}, "wait:3;click:970,817;wait:10", true},
+      {"--no-launcher", {"--no-launcher", "--ram-dump", "ram.bin"}, "", true},
+      {"no font", {"--no-launcher", "--ram-dump", "ram.bin"}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    vt::TempDir t;
+    GameDir g(t);
+    if (!c.font) fs::remove(g.file("assets/fonts/LatoLatin-Regular.ttf"));
+    const std::string display = g.out + "/display";
+    Started s = start_on_display(g, c.args, display, c.script);
+    ASSERT_GT(s.pid, 0);
+    GameWindow w;
+    int ink = -1;
+    const bool shown = wait_for_window(s, display, "Brenmar Ostel", c.font ? 500 : 0, &w, &ink);
+    if (shown) w.close();
+    w.disconnect();
+    if (!shown) kill(s.pid, SIGKILL);
+    vt::ChildResult r = finish(s);
+    ASSERT_TRUE(shown) << "ink " << ink << "\n" << r.err;
+    if (!c.font) {
+      EXPECT_EQ(ink, 0) << "no text without the font";
+    }
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(has(r.err, "the play window was closed: stopping")) << r.err;
+    EXPECT_GT(demo_frames(g.start + "/ram.bin"), 0) << r.err;
+  }
+}
+
+TEST_F(GameHost, AFrameCountRunsAsFastAsItCanWithoutWaiting) {
+  // A paced run waits once a frame (one voluntary switch each), and says so
+  // on standard output; a frame count does neither.
+  const int kFrames = 600;
+  const std::string count = std::to_string(kFrames);
+  struct Case {
+    const char* how;
+    std::vector<std::string> args, env;
+  };
+  const Case cases[] = {
+      {"--frames", {"--no-launcher", "--frames", count, "--ram-dump", "ram.bin"}, {}},
+      {"GENESIS_FRAMES", {"--no-launcher", "--ram-dump", "ram.bin"}, {"GENESIS_FRAMES=" + count}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    vt::TempDir t;
+    GameDir g(t);
+    rusage usage{};
+    vt::ChildResult r = finish(start_headless(g, c.args, c.env), &usage);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(demo_frames(g.start + "/ram.bin"), kFrames) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_LT(usage.ru_nvcsw, kFrames / 4) << r.err;
   }
 }
 
