@@ -164,11 +164,17 @@ vt::ChildResult finish(const Started& s, rusage* usage = nullptr) {
   return result;
 }
 
-// Starts the game without a display, sends it `sig` after about `ms`
-// milliseconds and waits for it.
+// Starts the game without a display, sends it `sig` about `ms` milliseconds
+// after it said that it plays (its stop signals are caught by then, however
+// slowly a busy machine started it) and waits for it.
 vt::ChildResult play_then_signal(const GameDir& g, const std::vector<std::string>& args, int sig, int ms) {
   Started s = start_headless(g, args);
   if (s.pid <= 0) return {};
+  for (int i = 0; i < 1200 && vt::read_file(s.out).find('\n') == std::string::npos; ++i) {
+    siginfo_t ended{};
+    if (waitid(P_PID, s.pid, &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0) break;
+    usleep(50 * 1000);
+  }
   usleep(static_cast<useconds_t>(ms) * 1000);
   kill(s.pid, sig);
   return finish(s);
