@@ -118,26 +118,21 @@ vt::ChildResult play(const GameDir& g, const std::vector<std::string>& args, con
   return vt::run_child(argv, env, g.out);
 }
 
-// A start of the game from the start folder without a display, its output
-// going to files in the out folder; `env` holds more "NAME=value" settings.
+// A started game and the files its output goes to.
 struct Started {
   pid_t pid = -1;
   std::string out, err;
 };
 
-Started start_headless(const GameDir& g, const std::vector<std::string>& args,
-                       const std::vector<std::string>& env = {}) {
+// Starts `words` (a program and its arguments) with standard input from
+// /dev/null and its output in `<stem>.stdout` and `<stem>.stderr`.
+Started spawn_to_files(std::vector<std::string> words, const std::string& stem) {
   Started s;
-  std::vector<std::string> words = {"/usr/bin/env", "-C", g.start, "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
-                                    "-u", "GENESIS_FRAMES"};
-  words.insert(words.end(), env.begin(), env.end());
-  words.push_back(g.file(kName));
-  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  s.out = g.out + "/headless.stdout";
-  s.err = g.out + "/headless.stderr";
+  s.out = stem + ".stdout";
+  s.err = stem + ".stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -146,6 +141,18 @@ Started start_headless(const GameDir& g, const std::vector<std::string>& args,
   if (posix_spawn(&s.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) s.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return s;
+}
+
+// A start of the game from the start folder without a display, its output
+// going to files in the out folder; `env` holds more "NAME=value" settings.
+Started start_headless(const GameDir& g, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env = {}) {
+  std::vector<std::string> words = {"/usr/bin/env", "-C", g.start, "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                    "-u", "GENESIS_FRAMES"};
+  words.insert(words.end(), env.begin(), env.end());
+  words.push_back(g.file(kName));
+  words.insert(words.end(), args.begin(), args.end());
+  return spawn_to_files(words, g.out + "/headless");
 }
 
 // Waits for a started game: its exit code (-1 when a signal ended it) and
@@ -185,26 +192,13 @@ vt::ChildResult play_then_signal(const GameDir& g, const std::vector<std::string
 // before the game starts.
 Started start_on_display(const GameDir& g, const std::vector<std::string>& args, const std::string& display_file,
                          const std::string& script = "") {
-  Started s;
   std::vector<std::string> words = {std::string(LH_SOURCE) + "/tests/support/with-xvfb", "/bin/sh", "-c",
                                     "printf '%s\\n' \"$DISPLAY\" > \"$0\" && exec \"$@\"", display_file,
                                     "/usr/bin/env", "-C", g.start, "-u", "WAYLAND_DISPLAY", "-u", "GENESIS_FRAMES",
                                     "HOME=" + g.home, "LNG_TEST_HIDDEN=1", "LNG_SMOKE_FRAMES=600",
                                     script.empty() ? "LNG_SCRIPT=" : "LNG_SCRIPT=" + script, g.file(kName)};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  s.out = g.out + "/window.stdout";
-  s.err = g.out + "/window.stderr";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (posix_spawn(&s.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) s.pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return s;
+  return spawn_to_files(words, g.out + "/window");
 }
 
 // The game's window on that server, as a window manager sees it.
