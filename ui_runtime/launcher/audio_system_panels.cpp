@@ -146,11 +146,7 @@ struct SystemState {
 SystemState s_system;
 
 SystemState& system_state() {
-  const unsigned run = media_run_id();
-  if (s_system.run != run) {
-    s_system = SystemState{};
-    s_system.run = run;
-  }
+  media_run_reset(s_system);
   return s_system;
 }
 

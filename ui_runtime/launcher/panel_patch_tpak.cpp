@@ -58,11 +58,7 @@ struct PatchTpakState {
 PatchTpakState s_pt;
 
 PatchTpakState& state() {
-  const unsigned run = media_run_id();
-  if (s_pt.run != run) {
-    s_pt = PatchTpakState{};
-    s_pt.run = run;
-  }
+  media_run_reset(s_pt);
   return s_pt;
 }
 

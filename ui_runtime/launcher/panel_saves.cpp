@@ -37,12 +37,7 @@ struct SaveState {
 SaveState s_save;
 
 SaveState& state() {
-  const unsigned run = media_run_id();
-  if (s_save.run != run) {
-    s_save = SaveState{};
-    s_save.run = run;
-    g_save_fill_h = false;
-  }
+  if (media_run_reset(s_save)) g_save_fill_h = false;
   return s_save;
 }
 

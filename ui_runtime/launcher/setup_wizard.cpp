@@ -163,13 +163,7 @@ struct WizardState {
 };
 WizardState s_wizard;
 
-void reset_for_run() {
-  const unsigned run = media_run_id();
-  if (s_wizard.run != run) {
-    s_wizard = WizardState{};
-    s_wizard.run = run;
-  }
-}
+void reset_for_run() { media_run_reset(s_wizard); }
 
 // A refused pick changes nothing and says why on the error line.
 bool pick_fits(LauncherModel* m, const char* path) {

@@ -329,6 +329,16 @@ void card_grid(float w, float g, float min_width, int count, int* columns, float
 /// Number of the current launcher run (a new Dear ImGui context is a new
 /// run); the media pages reset their kept state when it changes.
 unsigned media_run_id();
+/// Empties a page's kept state (a record with an `unsigned run` field) at
+/// its first use in a new launcher run; true when it did.
+template <typename State>
+bool media_run_reset(State& state) {
+  const unsigned run = media_run_id();
+  if (state.run == run) return false;
+  state = State{};
+  state.run = run;
+  return true;
+}
 /// Formats into out, cut between whole UTF-8 characters when it does not
 /// fit (always terminated); 1 when the whole text fit.
 int media_format(char* out, size_t size, const char* format, ...)
