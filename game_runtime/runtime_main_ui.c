@@ -631,6 +631,14 @@ static void open_play_window(void)
         w->pixels = NULL;
         return;
     }
+    /* On X11 the picture goes straight to the window. SDL's default draws it
+       through OpenGL, and the first surface asked for then swaps the window
+       for a new one made for OpenGL: the player sees a window open, vanish
+       and come back, and the GL driver is loaded for one small 2D picture.
+       Elsewhere (Wayland) the default is the only way to draw. */
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver && strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     w->has_font = load_play_font(w);
     if (!w->has_font)
         fprintf(stderr, GRT_TAG "%s cannot be used; the play window shows no text\n", PLAY_FONT_FILE);

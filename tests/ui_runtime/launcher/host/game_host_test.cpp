@@ -124,8 +124,9 @@ struct Started {
   std::string out, err;
 };
 
-// Starts `words` (a program and its arguments) with standard input from
-// /dev/null and its output in `<stem>.stdout` and `<stem>.stderr`.
+// Starts `words` (a program and its arguments) in a process group of its
+// own, with standard input from /dev/null and its output in `<stem>.stdout`
+// and `<stem>.stderr`.
 Started spawn_to_files(std::vector<std::string> words, const std::string& stem) {
   Started s;
   std::vector<char*> argv;
@@ -138,9 +139,27 @@ Started spawn_to_files(std::vector<std::string> words, const std::string& stem) 
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (posix_spawn(&s.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) s.pid = -1;
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  if (posix_spawn(&s.pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) s.pid = -1;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return s;
+}
+
+// True once the started program has ended (it is left to be waited for).
+bool has_ended(const Started& s) {
+  siginfo_t ended{};
+  return waitid(P_PID, s.pid, &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0;
+}
+
+// Waits up to `ms` milliseconds for the started program to end.
+bool ends_within(const Started& s, int ms) {
+  for (int waited = 0; waited < ms; waited += 50, usleep(50 * 1000))
+    if (has_ended(s)) return true;
+  return has_ended(s);
 }
 
 // A start of the game from the start folder without a display, its output
@@ -177,23 +196,25 @@ vt::ChildResult finish(const Started& s, rusage* usage = nullptr) {
 vt::ChildResult play_then_signal(const GameDir& g, const std::vector<std::string>& args, int sig, int ms) {
   Started s = start_headless(g, args);
   if (s.pid <= 0) return {};
-  for (int i = 0; i < 1200 && vt::read_file(s.out).find('\n') == std::string::npos; ++i) {
-    siginfo_t ended{};
-    if (waitid(P_PID, s.pid, &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0) break;
+  for (int i = 0; i < 1200 && vt::read_file(s.out).find('\n') == std::string::npos && !has_ended(s); ++i)
     usleep(50 * 1000);
-  }
   usleep(static_cast<useconds_t>(ms) * 1000);
   kill(s.pid, sig);
   return finish(s);
 }
 
 // The game started from the start folder under a private Xvfb server, which
-// this test can reach too: the server's name is written to `display_file`
-// before the game starts.
+// this test can reach too: the server's name is written to `display_file`,
+// and the game starts once `<display_file>.go` is there (or after 30 s), so
+// the test sees every window it opens.
 Started start_on_display(const GameDir& g, const std::vector<std::string>& args, const std::string& display_file,
                          const std::string& script = "") {
-  std::vector<std::string> words = {std::string(LH_SOURCE) + "/tests/support/with-xvfb", "/bin/sh", "-c",
-                                    "printf '%s\\n' \"$DISPLAY\" > \"$0\" && exec \"$@\"", display_file,
+  const char* const shell =
+      "printf '%s\\n' \"$DISPLAY\" > \"$0\" || exit 1\n"
+      "i=0; while [ ! -e \"$0.go\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i + 1)); done\n"
+      "exec \"$@\"";
+  std::vector<std::string> words = {std::string(LH_SOURCE) + "/tests/support/with-xvfb", "/bin/sh", "-c", shell,
+                                    display_file,
                                     "/usr/bin/env", "-C", g.start, "-u", "WAYLAND_DISPLAY", "-u", "GENESIS_FRAMES",
                                     "HOME=" + g.home, "LNG_TEST_HIDDEN=1", "LNG_SMOKE_FRAMES=600",
                                     script.empty() ? "LNG_SCRIPT=" : "LNG_SCRIPT=" + script, g.file(kName)};
@@ -201,10 +222,33 @@ Started start_on_display(const GameDir& g, const std::vector<std::string>& args,
   return spawn_to_files(words, g.out + "/window");
 }
 
+// Windows come and go while the test walks the server's tree (the launcher's
+// closes as the play window opens), so a request about one that has just
+// gone fails with BadWindow. Xlib's own handler would end the test there;
+// this one lets the request fail, and the walk skips that window.
+int x_error_ignored(Display*, XErrorEvent*) { return 0; }
+
 // The game's window on that server, as a window manager sees it.
 struct GameWindow {
   Display* dpy = nullptr;
   Window win = 0;
+  std::vector<Window> shown;  // top-level windows, each time one was shown
+  // Connects, and hears from now on of every top-level window shown.
+  bool connect(const std::string& display) {
+    XSetErrorHandler(x_error_ignored);
+    dpy = XOpenDisplay(display.c_str());
+    if (dpy) XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
+    if (dpy) XSync(dpy, False);
+    return dpy != nullptr;
+  }
+  // Takes in what the server said since.
+  void hear() {
+    while (dpy && XPending(dpy)) {
+      XEvent e;
+      XNextEvent(dpy, &e);
+      if (e.type == MapNotify && e.xmap.event == DefaultRootWindow(dpy)) shown.push_back(e.xmap.window);
+    }
+  }
   ~GameWindow() { disconnect(); }
   // Leaves the server, which ends with the game (Xlib ends a program whose
   // server went away under it).
@@ -280,14 +324,14 @@ bool wait_for_window(const Started& s, const std::string& display_file, const st
                      GameWindow* w, int* ink) {
   *ink = -1;
   for (int i = 0; i < 600; ++i, usleep(50 * 1000)) {
-    if (waitpid(s.pid, nullptr, WNOHANG) != 0) return false;
+    if (has_ended(s)) return false;
     if (!w->dpy) {
       std::string display = vt::read_file(display_file);
       if (display.size() < 2 || display.back() != '\n') continue;
       display.pop_back();
-      w->dpy = XOpenDisplay(display.c_str());
-      if (!w->dpy) continue;
+      if (!w->connect(display) || !vt::write_file(display_file + ".go", "")) continue;
     }
+    w->hear();
     w->win = w->find(DefaultRootWindow(w->dpy), name);
     if (w->win && (*ink = w->ink_below(8)) >= min_ink) return true;
   }
@@ -658,7 +702,9 @@ TEST_F(GameHost, WithoutAFrameCountPlaysAtSixtyFramesASecondUntilStopped) {
 
 TEST_F(GameHost, PlayingOnADesktopShowsAWindowThatEndsTheRunWhenClosed) {
   // After PLAY in the launcher, and without the launcher; without its font
-  // the window shows no text but still ends the run.
+  // the window shows no text but still ends the run. The play window is
+  // shown once and stays the same window until it is closed (the launcher's
+  // window is kept hidden in tests, so it is the only one shown).
   struct Case {
     const char* how;
     std::vector<std::string> args;
@@ -681,11 +727,16 @@ TEST_F(GameHost, PlayingOnADesktopShowsAWindowThatEndsTheRunWhenClosed) {
     GameWindow w;
     int ink = -1;
     const bool shown = wait_for_window(s, display, "Brenmar Ostel", c.font ? 500 : 0, &w, &ink);
+    w.hear();
+    const std::vector<Window> windows = w.shown;
     if (shown) w.close();
     w.disconnect();
-    if (!shown) kill(s.pid, SIGKILL);
+    const bool ended = shown && ends_within(s, 30 * 1000);
+    if (!ended) kill(-s.pid, SIGKILL);  // with everything it started, its X server too
     vt::ChildResult r = finish(s);
     ASSERT_TRUE(shown) << "ink " << ink << "\n" << r.err;
+    EXPECT_EQ(windows, std::vector<Window>{w.win}) << "the window closed is the only one shown";
+    ASSERT_TRUE(ended) << "closing the window did not stop the game\n" << r.err;
     if (!c.font) {
       EXPECT_EQ(ink, 0) << "no text without the font";
     }
