@@ -20,10 +20,13 @@ std::string env_name(const std::string& entry) { return entry.substr(0, entry.fi
 
 }  // namespace
 
-ChildResult run_child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                      const std::string& scratch_dir) {
-  ChildResult result;
-  if (argv.empty()) return result;
+StartedChild start_child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         const std::string& stem, bool own_group) {
+  StartedChild child;
+  if (argv.empty()) {
+    child.error = "no program to start";
+    return child;
+  }
 
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
@@ -42,27 +45,50 @@ ChildResult run_child(const std::vector<std::string>& argv, const std::vector<st
   for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
 
-  std::string out_path = scratch_dir + "/child.stdout";
-  std::string err_path = scratch_dir + "/child.stderr";
+  child.out = stem + ".stdout";
+  child.err = stem + ".stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, child.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, child.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (own_group) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  int rc = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    result.err = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+  if (rc != 0)
+    child.error = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+  else
+    child.pid = pid;
+  return child;
+}
+
+ChildResult wait_child(const StartedChild& child, rusage* usage) {
+  ChildResult result;
+  if (child.pid <= 0) {
+    result.err = child.error;
     return result;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
+  rusage spent{};
+  while (wait4(child.pid, &status, 0, &spent) < 0)
     if (errno != EINTR) return result;
+  if (usage) *usage = spent;
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  result.out = read_file(out_path);
-  result.err = read_file(err_path);
+  result.out = read_file(child.out);
+  result.err = read_file(child.err);
   return result;
+}
+
+ChildResult run_child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                      const std::string& scratch_dir) {
+  return wait_child(start_child(argv, env, scratch_dir + "/child"));
 }
 
 }  // namespace vt

@@ -2,6 +2,9 @@
 // standard input from /dev/null, standard output and error captured.
 #pragma once
 
+#include <sys/resource.h>
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +16,24 @@ struct ChildResult {
   std::string out;     ///< everything it wrote to standard output
   std::string err;     ///< everything it wrote to standard error
 };
+
+/// A child started by start_child and not yet waited for.
+struct StartedChild {
+  pid_t pid = -1;     ///< -1 when it could not start
+  std::string out;    ///< the file its standard output goes to
+  std::string err;    ///< the file its standard error goes to
+  std::string error;  ///< why it could not start
+};
+
+/// Starts argv as run_child does, without waiting: its output goes to
+/// `<stem>.stdout` and `<stem>.stderr`. With `own_group` it leads a process
+/// group of its own, so that it can be ended with all it started.
+StartedChild start_child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         const std::string& stem, bool own_group = false);
+
+/// Waits for a started child: its exit code and output; `usage` (when given)
+/// receives what it used.
+ChildResult wait_child(const StartedChild& child, rusage* usage = nullptr);
 
 /// Runs argv[0] (searched in PATH when it holds no '/') with `argv`. The child
 /// inherits the environment with `env` applied: "NAME=value" sets a variable,

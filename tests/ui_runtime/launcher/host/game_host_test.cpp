@@ -4,8 +4,6 @@
 // the pace of play.
 // The demo game is built once, with the staged tools folder, for all tests.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <X11/Xatom.h>
@@ -23,8 +21,6 @@
 
 #include "host_driver.h"
 #include "tempdir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -118,36 +114,9 @@ vt::ChildResult play(const GameDir& g, const std::vector<std::string>& args, con
   return vt::run_child(argv, env, g.out);
 }
 
-// A started game and the files its output goes to.
-struct Started {
-  pid_t pid = -1;
-  std::string out, err;
-};
-
-// Starts `words` (a program and its arguments) in a process group of its
-// own, with standard input from /dev/null and its output in `<stem>.stdout`
-// and `<stem>.stderr`.
-Started spawn_to_files(std::vector<std::string> words, const std::string& stem) {
-  Started s;
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  s.out = stem + ".stdout";
-  s.err = stem + ".stderr";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  if (posix_spawn(&s.pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) s.pid = -1;
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return s;
-}
+// A started game (in a process group of its own) and the files its output
+// goes to.
+using Started = vt::StartedChild;
 
 // True once the started program has ended (it is left to be waited for).
 bool has_ended(const Started& s) {
@@ -171,23 +140,7 @@ Started start_headless(const GameDir& g, const std::vector<std::string>& args,
   words.insert(words.end(), env.begin(), env.end());
   words.push_back(g.file(kName));
   words.insert(words.end(), args.begin(), args.end());
-  return spawn_to_files(words, g.out + "/headless");
-}
-
-// Waits for a started game: its exit code (-1 when a signal ended it) and
-// its output; `usage` (when given) receives what the run used.
-vt::ChildResult finish(const Started& s, rusage* usage = nullptr) {
-  vt::ChildResult result;
-  if (s.pid <= 0) return result;
-  int status = 0;
-  rusage spent{};
-  while (wait4(s.pid, &status, 0, &spent) < 0)
-    if (errno != EINTR) return result;
-  if (usage) *usage = spent;
-  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  result.out = vt::read_file(s.out);
-  result.err = vt::read_file(s.err);
-  return result;
+  return vt::start_child(words, {}, g.out + "/headless", true);
 }
 
 // Starts the game without a display, sends it `sig` about `ms` milliseconds
@@ -200,7 +153,7 @@ vt::ChildResult play_then_signal(const GameDir& g, const std::vector<std::string
     usleep(50 * 1000);
   usleep(static_cast<useconds_t>(ms) * 1000);
   kill(s.pid, sig);
-  return finish(s);
+  return vt::wait_child(s);
 }
 
 // The game started from the start folder under a private Xvfb server, which
@@ -219,7 +172,7 @@ Started start_on_display(const GameDir& g, const std::vector<std::string>& args,
                                     "HOME=" + g.home, "LNG_TEST_HIDDEN=1", "LNG_SMOKE_FRAMES=600",
                                     script.empty() ? "LNG_SCRIPT=" : "LNG_SCRIPT=" + script, g.file(kName)};
   words.insert(words.end(), args.begin(), args.end());
-  return spawn_to_files(words, g.out + "/window");
+  return vt::start_child(words, {}, g.out + "/window", true);
 }
 
 // Windows come and go while the test walks the server's tree (the launcher's
@@ -733,7 +686,7 @@ TEST_F(GameHost, PlayingOnADesktopShowsAWindowThatEndsTheRunWhenClosed) {
     w.disconnect();
     const bool ended = shown && ends_within(s, 30 * 1000);
     if (!ended) kill(-s.pid, SIGKILL);  // with everything it started, its X server too
-    vt::ChildResult r = finish(s);
+    vt::ChildResult r = vt::wait_child(s);
     ASSERT_TRUE(shown) << "ink " << ink << "\n" << r.err;
     EXPECT_EQ(windows, std::vector<Window>{w.win}) << "the window closed is the only one shown";
     ASSERT_TRUE(ended) << "closing the window did not stop the game\n" << r.err;
@@ -764,7 +717,7 @@ TEST_F(GameHost, AFrameCountRunsAsFastAsItCanWithoutWaiting) {
     vt::TempDir t;
     GameDir g(t);
     rusage usage{};
-    vt::ChildResult r = finish(start_headless(g, c.args, c.env), &usage);
+    vt::ChildResult r = vt::wait_child(start_headless(g, c.args, c.env), &usage);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(demo_frames(g.start + "/ram.bin"), kFrames) << r.err;
     EXPECT_EQ(r.out, "");
