@@ -114,13 +114,13 @@ RUI_API void recompui_keybinds_init(const char* base_path) {
     const char* sep = slash > back ? slash : back;
     if (sep) {
       size_t folder = (size_t)(sep - base_path) + 1;
-      // A shortened folder would name another file: change nothing.
-      if (folder > KB_FOLDER_MAX) {
-        fprintf(stderr, BINDS_TAG_KEYS "folder path too long (%zu bytes), bindings not loaded\n",
+      // A shortened folder would name another file: such a base path is
+      // treated like one without a folder.
+      if (folder > KB_FOLDER_MAX)
+        fprintf(stderr, BINDS_TAG_KEYS "folder path too long (%zu bytes); using keybinds.ini in the working folder\n",
                 folder);
-        return;
-      }
-      path = std::string(base_path, folder) + "keybinds.ini";
+      else
+        path = std::string(base_path, folder) + "keybinds.ini";
     }
   }
   binds_copy(s_ini_path, sizeof s_ini_path, path);

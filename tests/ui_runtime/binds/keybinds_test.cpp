@@ -83,18 +83,27 @@ TEST_F(Keybinds, PathRules) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("[Keybinds] Wrote ") + c.file + "\n");
     EXPECT_TRUE(std::filesystem::remove(c.file)) << c.file;
   }
-  std::filesystem::current_path(old);
 
-  // A folder too long for the path buffer changes nothing: the records stay
-  // and the file of the last good path is still the one saved.
-  recompui_keybinds_init(base.c_str());
+  // A base path whose folder is too long for the path buffer is read like
+  // one without a folder: the working folder's keybinds.ini is loaded, and
+  // saved again with what it held.
   std::string long_base = dir.path().string() + "/" + std::string(600, 'd') + "/game";
-  recompui_keybinds_set_button(1, 0, 44);
+  ASSERT_TRUE(vt::write_file("keybinds.ini", "[player1]\na = Space\n"));
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   recompui_keybinds_init(long_base.c_str());
-  recompui_keybinds_save();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Keybinds] Wrote " + path + "\n");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("using keybinds.ini in the working folder"),
+            std::string::npos);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Keybinds] Loaded keybinds.ini\n");
   EXPECT_EQ(recompui_keybinds_get_button(1, 0), 44);
+  recompui_keybinds_set_button(1, 1, 43);
+  testing::internal::CaptureStdout();
+  recompui_keybinds_save();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Keybinds] Wrote keybinds.ini\n");
+  const std::string saved = vt::read_file("keybinds.ini");
+  EXPECT_NE(saved.find("a       = Space\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("b       = Tab\n"), std::string::npos) << saved;
+  std::filesystem::current_path(old);
 }
 
 struct ReadCase {
