@@ -107,14 +107,9 @@ static int load_line(char* line, int level) {
   }
   char* id = trim(line);
   if (strlen(id) > kIdSize - 1 || !id_valid(id)) return 1;
-  // One entry per id: a later line for the same id replaces the earlier one,
-  // so one "unblock" always clears it.
-  int known = find(id);
-  if (known >= 0) {
-    copy_label(g_entries[known].label, label);
-    g_entries[known].level = level;
-    return 1;
-  }
+  // One entry per id, so one "unblock" always clears it. A hand-edited file
+  // may name an id twice: the first line wins, as it would in a lookup.
+  if (find(id) >= 0) return 1;
   if (g_count >= kMaxEntries) return 0;
   ModerationEntry* e = &g_entries[g_count++];
   memset(e, 0, sizeof *e);

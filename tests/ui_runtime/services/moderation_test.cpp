@@ -81,8 +81,8 @@ TEST(Moderation, HandEditedFileLoadedQueriedSaved) {
                              "[friends]\n"
                              "eve05 = Eve\n"));
   recomp_moderation_load(dir.path().c_str());
-  // alice01 listed twice: one entry, where it first came, with the later line's values.
-  EXPECT_EQ(entries(), (std::vector<Entry>{{"alice01", "Alice again", 2},
+  // alice01 listed twice: one entry, where and as it first came.
+  EXPECT_EQ(entries(), (std::vector<Entry>{{"alice01", "Alice", 1},
                                            {"bob02", "Bob", 1},
                                            {"abc", "", 1},
                                            {"carol03", "Carol = the Great", 2},
@@ -91,7 +91,7 @@ TEST(Moderation, HandEditedFileLoadedQueriedSaved) {
     const char* id;
     int level, ignored, blocked;
   } queries[] = {
-      {"alice01", 2, 1, 1},  // the later line wins
+      {"alice01", 1, 1, 0},  // the first line wins
       {"carol03", 2, 1, 1},  // blocked counts as ignored
       {"abc", 1, 1, 0},      {"zed", 0, 0, 0},   {"skipped1", 0, 0, 0}, {"eve05", 0, 0, 0},
       {"", 0, 0, 0},         {"ALICE01", 0, 0, 0},
@@ -106,28 +106,27 @@ TEST(Moderation, HandEditedFileLoadedQueriedSaved) {
   EXPECT_EQ(recomp_moderation_get(5, nullptr, 0, nullptr, 0, nullptr), 0);
   EXPECT_EQ(recomp_moderation_get(-1, nullptr, 0, nullptr, 0, nullptr), 0);
 
-  // Blocked ids joined: "alice01;carol03;dave04" is 22 bytes; whole ids only.
+  // Blocked ids joined: "carol03;dave04" is 14 bytes; whole ids only.
   struct Joined {
     size_t size;
     const char* text;
-  } joined[] = {{64, "alice01;carol03;dave04"}, {16, "alice01;carol03"}, {15, "alice01"}, {8, "alice01"}, {7, ""},
-                {1, ""}};
+  } joined[] = {{64, "carol03;dave04"}, {15, "carol03;dave04"}, {14, "carol03"}, {8, "carol03"}, {7, ""}, {1, ""}};
   for (const Joined& j : joined) {
     SCOPED_TRACE(j.size);
     char buf[64];
     memset(buf, 'x', sizeof buf);
-    EXPECT_EQ(recomp_moderation_blocked_list(buf, j.size), 22u);
+    EXPECT_EQ(recomp_moderation_blocked_list(buf, j.size), 14u);
     EXPECT_STREQ(buf, j.text);
   }
-  EXPECT_EQ(recomp_moderation_blocked_list(nullptr, 0), 22u);
+  EXPECT_EQ(recomp_moderation_blocked_list(nullptr, 0), 14u);
 
   ASSERT_EQ(recomp_moderation_save(), 0);
   EXPECT_EQ(vt::read_file(path), std::string(kHeader) +
                                      "\n[ignored]\n"
+                                     "alice01 = Alice\n"
                                      "bob02 = Bob\n"
                                      "abc = \n"
                                      "\n[blocked]\n"
-                                     "alice01 = Alice again\n"
                                      "carol03 = Carol = the Great\n"
                                      "dave04 = \n");
 
@@ -194,8 +193,8 @@ TEST(Moderation, LongIdsAndFullTable) {
   EXPECT_EQ(recomp_moderation_level("newcomer"), 0);
 }
 
-// An id listed many times takes one slot, so a full file of repeats leaves
-// room for others, and a single unblock clears it.
+// An id listed many times takes one slot (the first line's), so a full file
+// of repeats leaves room for others, and a single unblock clears it.
 TEST(Moderation, RepeatedIdsTakeOneEntry) {
   vt::TempDir dir;
   std::string text = "[blocked]\n";
@@ -203,7 +202,7 @@ TEST(Moderation, RepeatedIdsTakeOneEntry) {
   text += "[ignored]\nspam = Last\nother = Other\n";
   ASSERT_TRUE(vt::write_file(dir.file("moderation.ini"), text));
   recomp_moderation_load(dir.path().c_str());
-  EXPECT_EQ(entries(), (std::vector<Entry>{{"spam", "Last", 1}, {"other", "Other", 1}}));
+  EXPECT_EQ(entries(), (std::vector<Entry>{{"spam", "Spam 0", 2}, {"other", "Other", 1}}));
   recomp_moderation_set("spam", nullptr, 0);
   EXPECT_EQ(recomp_moderation_level("spam"), 0);
   recomp_moderation_load(dir.path().c_str());
