@@ -293,6 +293,13 @@ int grt_play(int argc, char **argv, const GrtEntry *entry)
         fprintf(stderr, GRT_TAG "%s: '%s' is not a frame count\n", frames_from, frames_text);
         return 1;
     }
+    /* A count of 0 would read as "no count" below and play on until
+     * stopped: a run that asks for a number of frames gets at least one. */
+    if (frames_text && frames == 0) {
+        fprintf(stderr, GRT_TAG "%s: '%s' is not a frame count; give 1 or more, or leave it out to play until stopped\n",
+                frames_from, frames_text);
+        return 1;
+    }
     if (dump && *dump == '\0') {
         fprintf(stderr, GRT_TAG "--ram-dump needs a file name\n");
         return 1;

@@ -188,6 +188,8 @@ TEST(GameRuntime, BadCommandLinesAndCartridgesFailBeforeRunning) {
       {"frames negative", {"--frames=-1", good}, {}, "'-1' is not a frame count"},
       {"frames trailing text", {"--frames", "5x", good}, {}, "'5x' is not a frame count"},
       {"frames from environment", {good}, {"GENESIS_FRAMES=ten"}, "$GENESIS_FRAMES: 'ten'"},
+      {"no frames", {"--frames", "0", good}, {}, "--frames: '0' is not a frame count; give 1 or more"},
+      {"no frames from environment", {good}, {"GENESIS_FRAMES=000"}, "$GENESIS_FRAMES: '000' is not a frame count"},
       {"frames without value", {good, "--frames"}, {}, "--frames needs a value"},
       {"unknown option", {"--bogus", good}, {}, "unknown option --bogus"},
       {"two cartridges", {good, good}, {}, "more than one cartridge image"},
