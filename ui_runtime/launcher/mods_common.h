@@ -83,6 +83,21 @@ void mod_terminate(RecompLauncherCModFile* f);
 /// Puts text on the mods message line, cut between whole UTF-8 characters.
 void mod_set_message(LauncherModel* model, const char* text);
 
+/// What the user asked of the game's mods, for mod_note_unoffered.
+enum ModAsk {
+  kModAskSwitch,   // switching a feature or a package on or off
+  kModAskOption,   // storing an option's value
+  kModAskFile,     // giving a feature a file or folder
+  kModAskInstall,  // installing a package
+  kModAskRemove,   // removing a package
+};
+
+/// Says on the mods message line, in the launcher's own words, that the
+/// game's table has no slot for what was asked. The game's last_error is not
+/// read: the game was never called, so its text would be about something
+/// else.
+void mod_note_unoffered(LauncherModel* model, ModAsk ask);
+
 /// pattern with each "%s" replaced by the next argument (b after a); the
 /// arguments are copied as they are, never read as a format.
 std::string mod_format(const char* pattern, const char* a, const char* b = nullptr);

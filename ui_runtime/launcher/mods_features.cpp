@@ -237,9 +237,10 @@ std::vector<std::string> split_patterns(const char* patterns) {
 void store_file(LauncherModel* m, const std::string& package_id, const std::string& feature_key,
                 const std::string& file_key, const std::string& label, const char* path) {
   const RecompLauncherCModProvider* mods = m->mods;
-  if (mods && mods->set_feature_file &&
-      mods->set_feature_file(mods->user, package_id.c_str(), feature_key.c_str(), file_key.c_str(),
-                             path)) {
+  if (!mods || !mods->set_feature_file) {
+    mod_note_unoffered(m, kModAskFile);
+  } else if (mods->set_feature_file(mods->user, package_id.c_str(), feature_key.c_str(),
+                                    file_key.c_str(), path)) {
     mod_set_message(m, mod_format(path[0] ? tr("%s verified. Changes apply on PLAY.")
                                           : tr("%s selection cleared. Changes apply on PLAY."),
                                   label.c_str())

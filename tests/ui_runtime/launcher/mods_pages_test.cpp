@@ -114,6 +114,19 @@ class ModsPageTest : public ::testing::Test {
     frame(page);
   }
 
+  // After a control whose slot the game's table lacks: the message line says
+  // so in the launcher's own words, and the game, never called, is not asked
+  // for its last error (it holds stale_reason, about something earlier).
+  void expect_unoffered(const char* stale_reason) {
+    const std::string message = model_->mods_error;
+    EXPECT_NE(message, "");
+    EXPECT_NE(message, stale_reason);
+    EXPECT_NE(message, "The mod operation failed.");
+    if (fake_) {
+      EXPECT_TRUE(fake_->calls("last_error").empty());
+    }
+  }
+
   ImGuiContext* ctx_ = nullptr;
   LauncherTheme theme_{};
   std::unique_ptr<LauncherModel> model_;
@@ -196,6 +209,14 @@ TEST_F(ModsPageTest, RemoveMovesTheSelectionBackByOne) {
   press(draw_mod_packages, base("Remove mod package?").str("Remove"));
   EXPECT_EQ(model_->mod_package_selected, 2);
   EXPECT_STREQ(model_->mods_error, "fake says no");
+  // Without the slot nothing is removed, and the game is not asked why.
+  f.table.remove_package = nullptr;
+  f.last_error = "an earlier refusal";
+  f.log.clear();
+  press(draw_mod_packages, base("/##mod_detail_").str("Remove"));
+  press(draw_mod_packages, base("Remove mod package?").str("Remove"));
+  EXPECT_EQ(model_->mod_package_selected, 2);
+  expect_unoffered("an earlier refusal");
 }
 
 TEST_F(ModsPageTest, VersionComboHandsTheChosenRecordOver) {
@@ -216,9 +237,16 @@ TEST_F(ModsPageTest, EnabledCheckboxAndRefusal) {
   press(draw_mod_packages, base("/##mod_detail_").str("Enabled"));
   EXPECT_EQ(f.calls("set_package_enabled"),
             std::vector<std::string>{"set_package_enabled texpack 0"});
-  f.table.set_package_enabled = nullptr;
+  f.answer = [](const std::string& call) {
+    return call.rfind("set_package_enabled", 0) == 0 ? 0 : -1;
+  };
   press(draw_mod_packages, base("/##mod_detail_").str("Enabled"));
   EXPECT_STREQ(model_->mods_error, "fake says no");
+  // Without the slot the switch says so; the game's last text is older.
+  f.table.set_package_enabled = nullptr;
+  f.log.clear();
+  press(draw_mod_packages, base("/##mod_detail_").str("Enabled"));
+  expect_unoffered("fake says no");
 }
 
 // The id of the integer field of package option i (key) of texpack.
@@ -288,6 +316,11 @@ TEST_F(ModsPageTest, OnOffAndChoiceOptionsStoreTheirValues) {
   };
   press(draw_mod_packages, package_option(detail, "texpack", 0, "sharp", "##onoff"));
   EXPECT_STREQ(model_->mods_error, "fake says no");
+  // Without the store slot: said in the launcher's words, the game not asked.
+  f.table.set_package_option = nullptr;
+  f.log.clear();
+  press(draw_mod_packages, package_option(detail, "texpack", 0, "sharp", "##onoff"));
+  expect_unoffered("fake says no");
 }
 
 TEST_F(ModsPageTest, EditsInProgressDoNotOutliveTheRun) {
@@ -336,9 +369,10 @@ TEST_F(ModsPageTest, InstallGoesThroughTheFilePicker) {
   EXPECT_STREQ(model_->mods_error, "Package installed. Changes apply when you press PLAY.");
 
   f.table.install_package = nullptr;
-  f.table.last_error = nullptr;
+  f.last_error = "an earlier refusal";
+  f.log.clear();
   press(draw_mod_packages, Id{window("##mods")->ID}.str("##mod_install"));
-  EXPECT_STREQ(model_->mods_error, "The mod operation failed.");
+  expect_unoffered("an earlier refusal");
 }
 
 // s is unit repeated one or more times: cut between whole characters.
@@ -588,6 +622,7 @@ TEST_F(ModsPageTest, NullSlotsDrawNothingOrTheirMessages) {
   // Packages and features present, everything else missing.
   Fake& f = use("features");
   RecompLauncherCModProvider& t = f.table;
+  const auto last_error = t.last_error;
   t.package_option_at = nullptr;
   t.package_option_choice_at = nullptr;
   t.feature_option_choice_at = nullptr;
@@ -618,7 +653,15 @@ TEST_F(ModsPageTest, NullSlotsDrawNothingOrTheirMessages) {
   frame(row);
   model_->mods_error[0] = 0;
   press(row, base("##mods").text("sharp").str("##onoff"));
-  EXPECT_STREQ(model_->mods_error, "The mod operation failed.");
+  expect_unoffered("");
+  // With the error slot, its stale text is not read either.
+  t.last_error = last_error;
+  f.last_error = "an earlier refusal";
+  f.log.clear();
+  model_->mods_error[0] = 0;
+  press(row, base("##mods").text("sharp").str("##onoff"));
+  expect_unoffered("an earlier refusal");
+  EXPECT_TRUE(f.calls("set_feature_option").empty());
 }
 
 TEST_F(ModsPageTest, ControlBytesInModTextsShowAsSpaces) {
