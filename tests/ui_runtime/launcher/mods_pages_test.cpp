@@ -3,12 +3,14 @@
 // ask the provider when their widgets are used, and that texts the game
 // fills badly neither fault nor leak.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -22,6 +24,19 @@
 #include "overlay/launcher_theme.h"
 #include "picker_test_support.h"
 #include "tempdir.h"
+
+// Bytes asked of operator new so far: what a frame copies into memory of
+// its own shows here. Not inlined, so that the compiler does not pair a new
+// with a free.
+static size_t g_new_bytes = 0;
+
+__attribute__((noinline)) void* operator new(size_t size) {
+  g_new_bytes += size;
+  if (void* p = malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { free(p); }
 
 namespace {
 
@@ -69,6 +84,18 @@ class ModsPageTest : public ::testing::Test {
     ImGui::End();
     ImGui::Render();
     return text;
+  }
+  // Frames drawn without the text log.
+  void quiet_frames(Page page, int n) {
+    for (int i = 0; i < n; ++i) {
+      ImGui::NewFrame();
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+      ImGui::Begin("##mods", nullptr, ImGuiWindowFlags_NoDecoration);
+      page(model_.get(), theme_);
+      ImGui::End();
+      ImGui::Render();
+    }
   }
   std::string frames(Page page, int n) {
     std::string text;
@@ -570,6 +597,56 @@ TEST_F(ModsPageTest, FeatureCheckboxAndCameraButton) {
   };
   press(draw_mod_features, list.text("texpack").text("wide").str("##enabled"));
   EXPECT_STREQ(model_->mods_error, "fake says no");
+}
+
+TEST_F(ModsPageTest, ALongFeatureListCostsAFrameOnlyTheRowsThatShow) {
+  // 4,096 features in four groups, in the reverse of the page's order:
+  // provider index i is "Feature <4095 - i>".
+  Fake& f = use("features");
+  f.features.clear();
+  char key[16], name[32], group[16];
+  for (int i = 0; i < kModMaxListed; ++i) {
+    const int n = kModMaxListed - 1 - i;
+    snprintf(key, sizeof key, "k%04d", n);
+    snprintf(name, sizeof name, "Feature %04d", n);
+    snprintf(group, sizeof group, "Group %d", n / 1024);
+    f.features.push_back(fake_mods::feature("pkg", key, name, group));
+  }
+  model_->mod_feature_selected = 2048;  // the detail pane reads this one
+  // Frames without the text log: a log makes Dear ImGui draw every row.
+  quiet_frames(draw_mod_features, 2);
+  // The features read again for the rows this frame, in drawing order (the
+  // order is read first, one call a feature; the detail pane's read last).
+  const auto row_reads = [&] {
+    std::vector<std::string> reads = f.calls("get_feature");
+    EXPECT_GT(reads.size(), static_cast<size_t>(kModMaxListed));
+    if (reads.size() <= static_cast<size_t>(kModMaxListed)) return std::vector<std::string>{};
+    return std::vector<std::string>(reads.begin() + kModMaxListed, reads.end() - 1);
+  };
+  f.log.clear();
+  f.log.reserve(4 * kModMaxListed);
+  const size_t before = g_new_bytes;
+  quiet_frames(draw_mod_features, 1);
+  EXPECT_LT(g_new_bytes - before, kModMaxListed * sizeof(RecompLauncherCModFeature) / 4)
+      << "the frame copies no record of each feature";
+  std::vector<std::string> rows = row_reads();
+  EXPECT_LE(rows.size(), 100u) << "only the rows that show";
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "get_feature 4095") << "Feature 0000 first";
+  EXPECT_EQ(rows[1], "get_feature 4094");
+  // Scrolled to the end, the last rows of the last group show.
+  ImGuiWindow* list = window("/##mod_feature_list_");
+  ASSERT_NE(list, nullptr);
+  EXPECT_GT(list->ScrollMax.y, 40.0f * kModMaxListed) << "every row keeps its place";
+  ImGui::SetScrollY(list, list->ScrollMax.y);
+  quiet_frames(draw_mod_features, 1);
+  f.log.clear();
+  quiet_frames(draw_mod_features, 1);
+  rows = row_reads();
+  EXPECT_LE(rows.size(), 100u);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2], "get_feature 1");
+  EXPECT_EQ(rows.back(), "get_feature 0") << "Feature 4095 last";
 }
 
 // [hostile and empty providers]
