@@ -24,10 +24,13 @@
 # 4. fonts: the launcher's font atlas from the staged fonts (build/dist/assets)
 #    at UI scale 1 and 2: its size and the median time to build it and to turn
 #    it into the RGBA texture the first frame uploads.
+# 5. mods: one frame of the launcher's Mods Features page (drawn windowless)
+#    over a stand-in game with 10 and 4,096 features, and one claiming
+#    INT_MAX features while holding 10: the median frame time.
 #
 # Environment: BENCH_QUICK=1 (small sizes, 3 runs: for trying the suite out),
 # BENCH_RUNS, BENCH_TARGET, BENCH_IMAGE_KIB, BENCH_BUILD_KIB, BENCH_JOBS,
-# BENCH_ONLY (comma list of code, recompile, build, fonts).
+# BENCH_ONLY (comma list of code, recompile, build, fonts, mods).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,13 +42,15 @@ support=$root/tests/programs/support
 if [ "${BENCH_QUICK:-0}" = 1 ]; then
     runs=${BENCH_RUNS:-3}; target=${BENCH_TARGET:-0.05}
     image_kib=${BENCH_IMAGE_KIB:-1024}; build_kib=${BENCH_BUILD_KIB:-64}
+    mod_frames=30
 else
     runs=${BENCH_RUNS:-5}; target=${BENCH_TARGET:-0.5}
     image_kib=${BENCH_IMAGE_KIB:-4096}; build_kib=${BENCH_BUILD_KIB:-256}
+    mod_frames=200
 fi
 processors=$(nproc 2>/dev/null || echo 1)
 jobs=${BENCH_JOBS:-$(( processors > 16 ? 16 : processors ))}
-only=${BENCH_ONLY:-code,recompile,build,fonts}
+only=${BENCH_ONLY:-code,recompile,build,fonts,mods}
 
 for tool in m68k-linux-gnu-gcc m68k-linux-gnu-objcopy m68k-linux-gnu-nm qemu-m68k gcc /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is not installed" >&2; exit 2; }
@@ -288,6 +293,14 @@ if wants fonts; then
         while IFS=$'\t' read -r b m v u; do row "$b" "$m" "$v" "$u"; done <<<"$atlas"
     else
         row fonts atlas failed -
+    fi
+fi
+if wants mods; then
+    say "mods: drawing the Features page over 10 and 4096 features"
+    if page=$("$build/tools/mods_features" "$mod_frames"); then
+        while IFS=$'\t' read -r b m v u; do row "$b" "$m" "$v" "$u"; done <<<"$page"
+    else
+        row "mods/features page" status failed -
     fi
 fi
 

@@ -255,6 +255,27 @@ void mod_note_error(LauncherModel* model) {
   mod_set_message(model, text && text[0] ? text : "The mod operation failed.");
 }
 
+void mod_note_unoffered(LauncherModel* model, ModAsk ask) {
+  const char* text = "This game does not let its mods be switched on or off here.";
+  switch (ask) {
+    case kModAskSwitch:
+      break;
+    case kModAskOption:
+      text = "This game does not let its mod options be changed here.";
+      break;
+    case kModAskFile:
+      text = "This game does not take files for its mod features here.";
+      break;
+    case kModAskInstall:
+      text = "This game does not install mod packages from here.";
+      break;
+    case kModAskRemove:
+      text = "This game does not let its mod packages be removed here.";
+      break;
+  }
+  mod_set_message(model, tr(text));
+}
+
 // [SECTION] Text drawn as given
 
 void mod_push_id(const char* text) {
@@ -396,7 +417,9 @@ void draw_mod_install_button(LauncherModel* m) {
   ui_pick_file(m, tr("Install Mod Package"), {std::string("*") + ext}, desc, [m](const char* path) {
     if (!path) return;  // cancelled: nothing changes
     const RecompLauncherCModProvider* p = m->mods;
-    if (p && p->install_package && p->install_package(p->user, path))
+    if (!p || !p->install_package)
+      mod_note_unoffered(m, kModAskInstall);
+    else if (p->install_package(p->user, path))
       mod_set_message(m, tr("Package installed. Changes apply when you press PLAY."));
     else
       mod_note_error(m);
@@ -693,8 +716,9 @@ void draw_mod_feature_option(LauncherModel* m, const RecompLauncherCModFeature& 
   if (locked) ImGui::EndDisabled();
   if (changed && !locked) {
     // The lobby's mods list draws options without asking for the store slot.
-    if (!mods->set_feature_option ||
-        !mods->set_feature_option(mods->user, feature.package_id, &feature, &option, value))
+    if (!mods->set_feature_option)
+      mod_note_unoffered(m, kModAskOption);
+    else if (!mods->set_feature_option(mods->user, feature.package_id, &feature, &option, value))
       mod_note_error(m);
   }
   ImGui::PopID();

@@ -83,6 +83,21 @@ void mod_terminate(RecompLauncherCModFile* f);
 /// Puts text on the mods message line, cut between whole UTF-8 characters.
 void mod_set_message(LauncherModel* model, const char* text);
 
+/// What the user asked of the game's mods, for mod_note_unoffered.
+enum ModAsk {
+  kModAskSwitch,   // switching a feature or a package on or off
+  kModAskOption,   // storing an option's value
+  kModAskFile,     // giving a feature a file or folder
+  kModAskInstall,  // installing a package
+  kModAskRemove,   // removing a package
+};
+
+/// Says on the mods message line, in the launcher's own words, that the
+/// game's table has no slot for what was asked. The game's last_error is not
+/// read: the game was never called, so its text would be about something
+/// else.
+void mod_note_unoffered(LauncherModel* model, ModAsk ask);
+
 /// pattern with each "%s" replaced by the next argument (b after a); the
 /// arguments are copied as they are, never read as a format.
 std::string mod_format(const char* pattern, const char* a, const char* b = nullptr);
@@ -191,15 +206,23 @@ void draw_mod_feature_option(LauncherModel* model, const RecompLauncherCModFeatu
 
 // [SECTION] Features page
 
-/// One feature of the features page's list, with its provider index.
+/// One feature of the features page's list: its provider index and where
+/// its sort key lies in the list's key text.
 struct ModFeatureListItem {
   int index;
-  RecompLauncherCModFeature feature;
+  uint32_t key;         // offset of the key in ModFeatureList::keys
+  uint32_t key_length;  // bytes of the key, its last zero byte included
 };
 
-/// The features page's order: group, name, package id, key, each compared
-/// as bytes (an empty group first).
-bool mod_feature_less(const ModFeatureListItem& a, const ModFeatureListItem& b);
+/// The features page's list for one frame. Only short keys are kept, not
+/// the records: a row reads its feature again when it is drawn.
+struct ModFeatureList {
+  std::vector<ModFeatureListItem> items;  // in the page's order
+  /// Each item's key: group, name, package id and key, each ended by a zero
+  /// byte. The group comes first, so it can be read as a text at the key.
+  std::string keys;
+  const char* group(size_t item) const { return keys.data() + items[item].key; }
+};
 
 /// The search rule of the features page: name, key, group, authors,
 /// description, package name, package id and note joined by spaces, and
@@ -207,9 +230,11 @@ bool mod_feature_less(const ModFeatureListItem& a, const ModFeatureListItem& b);
 bool mod_feature_text_matches(const char* query, const RecompLauncherCModFeature& feature);
 
 /// The features page's list for this frame: the listed features that match
-/// the search, sorted. Also corrects mod_feature_selected; `listed` counts
-/// every listed feature (matching or not).
-std::vector<ModFeatureListItem> mod_feature_list(LauncherModel* model, int* listed);
+/// the search, in the page's order: group, name, package id, key, each
+/// compared as bytes (an empty group first), the game's order among equals.
+/// Also corrects mod_feature_selected; `listed` counts every listed feature
+/// (matching or not).
+ModFeatureList mod_feature_list(LauncherModel* model, int* listed);
 
 /// Switches every feature that is not concealed on or off. Changes nothing
 /// when a feature cannot be read first; when one switch fails, the switches

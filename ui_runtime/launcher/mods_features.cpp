@@ -71,45 +71,58 @@ bool mod_feature_text_matches(const char* query, const RecompLauncherCModFeature
   return mod_contains_folded(hay.c_str(), query);
 }
 
-bool mod_feature_less(const ModFeatureListItem& a, const ModFeatureListItem& b) {
-  const RecompLauncherCModFeature& x = a.feature;
-  const RecompLauncherCModFeature& y = b.feature;
-  if (int c = strcmp(x.group, y.group)) return c < 0;
-  if (int c = strcmp(x.name, y.name)) return c < 0;
-  if (int c = strcmp(x.package_id, y.package_id)) return c < 0;
-  return strcmp(x.key, y.key) < 0;
+namespace {
+
+// Appends the feature's sort key to keys: group, name, package id and key,
+// each with its zero byte. Compared as bytes, two keys order as their fields
+// do one after the other: a zero byte sorts before any other.
+void append_key(std::string* keys, const RecompLauncherCModFeature& f) {
+  keys->append(f.group, strlen(f.group) + 1);
+  keys->append(f.name, strlen(f.name) + 1);
+  keys->append(f.package_id, strlen(f.package_id) + 1);
+  keys->append(f.key, strlen(f.key) + 1);
 }
 
-std::vector<ModFeatureListItem> mod_feature_list(LauncherModel* m, int* listed_out) {
-  std::vector<ModFeatureListItem> items;
+}  // namespace
+
+ModFeatureList mod_feature_list(LauncherModel* m, int* listed_out) {
+  ModFeatureList list;
   int listed = 0;
   const RecompLauncherCModProvider* mods = m ? m->mods : nullptr;
   const int n = mod_feature_count(mods);
   if (n < 1 || !mods->get_feature) {
     if (m) m->mod_feature_selected = 0;
     if (listed_out) *listed_out = 0;
-    return items;
+    return list;
   }
   if (m->mod_feature_selected >= n) m->mod_feature_selected = n - 1;
   int first_listed = -1;
   bool selected_listed = false;
-  ModFeatureListItem item;
+  // Every record is read into this one and left there: the list keeps only
+  // its short key, so a long list is not copied record by record.
+  RecompLauncherCModFeature f;
   for (int i = 0; i < n; ++i) {
-    if (!mod_feature_fetch(mods, i, &item.feature) ||
-        !launcher_mod_feature_listed(mods, &item.feature))
-      continue;
+    if (!mod_feature_fetch(mods, i, &f) || !launcher_mod_feature_listed(mods, &f)) continue;
     ++listed;
     if (first_listed < 0) first_listed = i;
     if (i == m->mod_feature_selected) selected_listed = true;
-    if (!mod_feature_text_matches(m->mod_search, item.feature)) continue;
-    item.index = i;
-    items.push_back(item);
+    if (!mod_feature_text_matches(m->mod_search, f)) continue;
+    const size_t at = list.keys.size();
+    append_key(&list.keys, f);
+    list.items.push_back(ModFeatureListItem{i, static_cast<uint32_t>(at),
+                                            static_cast<uint32_t>(list.keys.size() - at)});
   }
-  std::stable_sort(items.begin(), items.end(), mod_feature_less);
+  const char* keys = list.keys.data();
+  std::stable_sort(list.items.begin(), list.items.end(),
+                   [keys](const ModFeatureListItem& a, const ModFeatureListItem& b) {
+                     const int c = memcmp(keys + a.key, keys + b.key,
+                                          std::min(a.key_length, b.key_length));
+                     return c != 0 ? c < 0 : a.key_length < b.key_length;
+                   });
   if (listed > 0 && !selected_listed)
-    m->mod_feature_selected = items.empty() ? first_listed : items.front().index;
+    m->mod_feature_selected = list.items.empty() ? first_listed : list.items.front().index;
   if (listed_out) *listed_out = listed;
-  return items;
+  return list;
 }
 
 // [SECTION] Bulk switch
@@ -155,9 +168,18 @@ namespace {
 
 // [SECTION] Feature list
 
+// Height of a row of the list (its two-line selectable).
+constexpr float kRowHeight = 44.0f;
+
+// One row of the list: the feature read again from the game, as only its
+// key was kept. A feature the game no longer fills leaves an empty row.
 void draw_list_item(LauncherModel* m, const LauncherTheme& th, const ModFeatureListItem& item) {
   const RecompLauncherCModProvider* mods = m->mods;
-  const RecompLauncherCModFeature& f = item.feature;
+  RecompLauncherCModFeature f;
+  if (!mod_feature_fetch(mods, item.index, &f)) {
+    ImGui::Dummy(ImVec2(0.0f, kRowHeight));
+    return;
+  }
   mod_push_id(f.package_id);
   mod_push_id(f.key);
   bool enabled = f.enabled != 0;
@@ -187,27 +209,42 @@ void draw_list_item(LauncherModel* m, const LauncherTheme& th, const ModFeatureL
       std::string(f.name) + "\n" + (f.package_name[0] ? f.package_name : f.package_id);
   if (f.package_version[0]) caption += std::string("  ") + f.package_version;
   if (mod_selectable("##feature", caption.c_str(), item.index == m->mod_feature_selected,
-                     ImVec2(0.0f, 44.0f)))
+                     ImVec2(0.0f, kRowHeight)))
     m->mod_feature_selected = item.index;
   ImGui::PopID();
   ImGui::PopID();
 }
 
-void draw_feature_list(LauncherModel* m, const LauncherTheme& th,
-                       const std::vector<ModFeatureListItem>& items, int listed) {
-  if (items.empty()) {
+// The rows of one group, items [begin, end) of the list. Only the rows that
+// show are drawn (and read from the game again); the others keep their
+// place in the scrolled list.
+void draw_group_rows(LauncherModel* m, const LauncherTheme& th, const ModFeatureList& list,
+                     size_t begin, size_t end) {
+  ImGuiListClipper clipper;
+  clipper.Begin(static_cast<int>(end - begin));
+  while (clipper.Step())
+    for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r)
+      draw_list_item(m, th, list.items[begin + static_cast<size_t>(r)]);
+  clipper.End();
+}
+
+void draw_feature_list(LauncherModel* m, const LauncherTheme& th, const ModFeatureList& list,
+                       int listed) {
+  if (list.items.empty()) {
     text_coloured(th.text_dim,
                      tr(listed > 0 ? "No matching features." : "No mod features installed."));
     return;
   }
   const bool searching = m->mod_search[0] != 0;
   size_t k = 0;
-  while (k < items.size()) {
-    const char* group = items[k].feature.group;
+  while (k < list.items.size()) {
+    const char* group = list.group(k);
+    size_t end = k + 1;
+    while (end < list.items.size() && strcmp(list.group(end), group) == 0) ++end;
     const bool open = mod_section_header(group[0] ? group : tr("General"),
                                          group[0] ? group : "##general", searching);
-    for (; k < items.size() && strcmp(items[k].feature.group, group) == 0; ++k)
-      if (open) draw_list_item(m, th, items[k]);
+    if (open) draw_group_rows(m, th, list, k, end);
+    k = end;
   }
 }
 
@@ -237,9 +274,10 @@ std::vector<std::string> split_patterns(const char* patterns) {
 void store_file(LauncherModel* m, const std::string& package_id, const std::string& feature_key,
                 const std::string& file_key, const std::string& label, const char* path) {
   const RecompLauncherCModProvider* mods = m->mods;
-  if (mods && mods->set_feature_file &&
-      mods->set_feature_file(mods->user, package_id.c_str(), feature_key.c_str(), file_key.c_str(),
-                             path)) {
+  if (!mods || !mods->set_feature_file) {
+    mod_note_unoffered(m, kModAskFile);
+  } else if (mods->set_feature_file(mods->user, package_id.c_str(), feature_key.c_str(),
+                                    file_key.c_str(), path)) {
     mod_set_message(m, mod_format(path[0] ? tr("%s verified. Changes apply on PLAY.")
                                           : tr("%s selection cleared. Changes apply on PLAY."),
                                   label.c_str())
@@ -446,10 +484,10 @@ void draw_mod_features(LauncherModel* m, const LauncherTheme& th) {
   if (m->mods_error[0]) text_wrapped_coloured(th.warn, m->mods_error);
   ImGui::Spacing();
   int listed = 0;
-  const std::vector<ModFeatureListItem> items = mod_feature_list(m, &listed);
+  const ModFeatureList list = mod_feature_list(m, &listed);
   const float h = ImGui::GetContentRegionAvail().y;
   ImGui::BeginChild("##mod_feature_list", ImVec2(330.0f, h), ImGuiChildFlags_Border);
-  draw_feature_list(m, th, items, listed);
+  draw_feature_list(m, th, list, listed);
   ImGui::EndChild();
   ImGui::SameLine();
   ImGui::BeginChild("##mod_feature_detail", ImVec2(0.0f, h), ImGuiChildFlags_Border);

@@ -126,9 +126,12 @@ void draw_package_options(LauncherModel* m, const LauncherTheme& th,
     const bool changed = draw_mod_option_widget(
         o, value, mods->package_option_choice_at ? package_choice_at : nullptr, &pc);
     if (locked) ImGui::EndDisabled();
-    if (changed && !locked &&
-        (!mods->set_package_option || !mods->set_package_option(mods->user, &p, &o, value)))
-      mod_note_error(m);
+    if (changed && !locked) {
+      if (!mods->set_package_option)
+        mod_note_unoffered(m, kModAskOption);
+      else if (!mods->set_package_option(mods->user, &p, &o, value))
+        mod_note_error(m);
+    }
     ImGui::PopID();
     ImGui::PopID();
   }
@@ -195,9 +198,12 @@ void draw_detail(LauncherModel* m, const LauncherTheme& th, bool features,
   ImGui::Spacing();
   if (!features) {
     bool enabled = p.enabled != 0;
-    if (ImGui::Checkbox(tr("Enabled"), &enabled) &&
-        (!mods->set_package_enabled || !mods->set_package_enabled(mods->user, &p, enabled ? 1 : 0)))
-      mod_note_error(m);
+    if (ImGui::Checkbox(tr("Enabled"), &enabled)) {
+      if (!mods->set_package_enabled)
+        mod_note_unoffered(m, kModAskSwitch);
+      else if (!mods->set_package_enabled(mods->user, &p, enabled ? 1 : 0))
+        mod_note_error(m);
+    }
   }
   draw_version_combo(m, p);
   if (p.removable) {
@@ -227,7 +233,9 @@ void draw_remove_dialog(LauncherModel* m) {
   ImGui::SameLine();
   if (ImGui::Button(tr("Remove"), ImVec2(110.0f, 0.0f))) {
     const RecompLauncherCModProvider* mods = m->mods;
-    if (mods && mods->remove_package && mods->remove_package(mods->user, &p, p.version)) {
+    if (!mods || !mods->remove_package) {
+      mod_note_unoffered(m, kModAskRemove);
+    } else if (mods->remove_package(mods->user, &p, p.version)) {
       if (m->mod_package_selected > 0) --m->mod_package_selected;
     } else {
       mod_note_error(m);

@@ -383,8 +383,9 @@ void draw_host_mods(LauncherModel* m, const LauncherTheme& th, const NpTable* t,
     mod_push_id(f.key);
     bool on = f.enabled != 0;
     if (ImGui::Checkbox("##en", &on)) {
-      if (!mods->set_feature_enabled ||
-          !mods->set_feature_enabled(mods->user, f.package_id, &f, on ? 1 : 0)) {
+      if (!mods->set_feature_enabled) {
+        mod_note_unoffered(m, kModAskSwitch);
+      } else if (!mods->set_feature_enabled(mods->user, f.package_id, &f, on ? 1 : 0)) {
         mod_note_error(m);
       } else {
         f.enabled = on ? 1 : 0;

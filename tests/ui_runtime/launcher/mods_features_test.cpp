@@ -33,7 +33,7 @@ class ModFeaturesTest : public ::testing::Test {
   // Provider indexes of the list in its order.
   std::vector<int> order() {
     std::vector<int> out;
-    for (const ModFeatureListItem& item : mod_feature_list(model_.get(), nullptr))
+    for (const ModFeatureListItem& item : mod_feature_list(model_.get(), nullptr).items)
       out.push_back(item.index);
     return out;
   }

@@ -3,12 +3,14 @@
 // ask the provider when their widgets are used, and that texts the game
 // fills badly neither fault nor leak.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -22,6 +24,19 @@
 #include "overlay/launcher_theme.h"
 #include "picker_test_support.h"
 #include "tempdir.h"
+
+// Bytes asked of operator new so far: what a frame copies into memory of
+// its own shows here. Not inlined, so that the compiler does not pair a new
+// with a free.
+static size_t g_new_bytes = 0;
+
+__attribute__((noinline)) void* operator new(size_t size) {
+  g_new_bytes += size;
+  if (void* p = malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { free(p); }
 
 namespace {
 
@@ -70,6 +85,18 @@ class ModsPageTest : public ::testing::Test {
     ImGui::Render();
     return text;
   }
+  // Frames drawn without the text log.
+  void quiet_frames(Page page, int n) {
+    for (int i = 0; i < n; ++i) {
+      ImGui::NewFrame();
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+      ImGui::Begin("##mods", nullptr, ImGuiWindowFlags_NoDecoration);
+      page(model_.get(), theme_);
+      ImGui::End();
+      ImGui::Render();
+    }
+  }
   std::string frames(Page page, int n) {
     std::string text;
     for (int i = 0; i < n; ++i) text = frame(page);
@@ -112,6 +139,19 @@ class ModsPageTest : public ::testing::Test {
     frame(page);
     io.AddKeyEvent(ImGuiKey_Enter, false);
     frame(page);
+  }
+
+  // After a control whose slot the game's table lacks: the message line says
+  // so in the launcher's own words, and the game, never called, is not asked
+  // for its last error (it holds stale_reason, about something earlier).
+  void expect_unoffered(const char* stale_reason) {
+    const std::string message = model_->mods_error;
+    EXPECT_NE(message, "");
+    EXPECT_NE(message, stale_reason);
+    EXPECT_NE(message, "The mod operation failed.");
+    if (fake_) {
+      EXPECT_TRUE(fake_->calls("last_error").empty());
+    }
   }
 
   ImGuiContext* ctx_ = nullptr;
@@ -196,6 +236,14 @@ TEST_F(ModsPageTest, RemoveMovesTheSelectionBackByOne) {
   press(draw_mod_packages, base("Remove mod package?").str("Remove"));
   EXPECT_EQ(model_->mod_package_selected, 2);
   EXPECT_STREQ(model_->mods_error, "fake says no");
+  // Without the slot nothing is removed, and the game is not asked why.
+  f.table.remove_package = nullptr;
+  f.last_error = "an earlier refusal";
+  f.log.clear();
+  press(draw_mod_packages, base("/##mod_detail_").str("Remove"));
+  press(draw_mod_packages, base("Remove mod package?").str("Remove"));
+  EXPECT_EQ(model_->mod_package_selected, 2);
+  expect_unoffered("an earlier refusal");
 }
 
 TEST_F(ModsPageTest, VersionComboHandsTheChosenRecordOver) {
@@ -216,9 +264,16 @@ TEST_F(ModsPageTest, EnabledCheckboxAndRefusal) {
   press(draw_mod_packages, base("/##mod_detail_").str("Enabled"));
   EXPECT_EQ(f.calls("set_package_enabled"),
             std::vector<std::string>{"set_package_enabled texpack 0"});
-  f.table.set_package_enabled = nullptr;
+  f.answer = [](const std::string& call) {
+    return call.rfind("set_package_enabled", 0) == 0 ? 0 : -1;
+  };
   press(draw_mod_packages, base("/##mod_detail_").str("Enabled"));
   EXPECT_STREQ(model_->mods_error, "fake says no");
+  // Without the slot the switch says so; the game's last text is older.
+  f.table.set_package_enabled = nullptr;
+  f.log.clear();
+  press(draw_mod_packages, base("/##mod_detail_").str("Enabled"));
+  expect_unoffered("fake says no");
 }
 
 // The id of the integer field of package option i (key) of texpack.
@@ -288,6 +343,11 @@ TEST_F(ModsPageTest, OnOffAndChoiceOptionsStoreTheirValues) {
   };
   press(draw_mod_packages, package_option(detail, "texpack", 0, "sharp", "##onoff"));
   EXPECT_STREQ(model_->mods_error, "fake says no");
+  // Without the store slot: said in the launcher's words, the game not asked.
+  f.table.set_package_option = nullptr;
+  f.log.clear();
+  press(draw_mod_packages, package_option(detail, "texpack", 0, "sharp", "##onoff"));
+  expect_unoffered("fake says no");
 }
 
 TEST_F(ModsPageTest, EditsInProgressDoNotOutliveTheRun) {
@@ -336,9 +396,10 @@ TEST_F(ModsPageTest, InstallGoesThroughTheFilePicker) {
   EXPECT_STREQ(model_->mods_error, "Package installed. Changes apply when you press PLAY.");
 
   f.table.install_package = nullptr;
-  f.table.last_error = nullptr;
+  f.last_error = "an earlier refusal";
+  f.log.clear();
   press(draw_mod_packages, Id{window("##mods")->ID}.str("##mod_install"));
-  EXPECT_STREQ(model_->mods_error, "The mod operation failed.");
+  expect_unoffered("an earlier refusal");
 }
 
 // s is unit repeated one or more times: cut between whole characters.
@@ -538,6 +599,56 @@ TEST_F(ModsPageTest, FeatureCheckboxAndCameraButton) {
   EXPECT_STREQ(model_->mods_error, "fake says no");
 }
 
+TEST_F(ModsPageTest, ALongFeatureListCostsAFrameOnlyTheRowsThatShow) {
+  // 4,096 features in four groups, in the reverse of the page's order:
+  // provider index i is "Feature <4095 - i>".
+  Fake& f = use("features");
+  f.features.clear();
+  char key[16], name[32], group[16];
+  for (int i = 0; i < kModMaxListed; ++i) {
+    const int n = kModMaxListed - 1 - i;
+    snprintf(key, sizeof key, "k%04d", n);
+    snprintf(name, sizeof name, "Feature %04d", n);
+    snprintf(group, sizeof group, "Group %d", n / 1024);
+    f.features.push_back(fake_mods::feature("pkg", key, name, group));
+  }
+  model_->mod_feature_selected = 2048;  // the detail pane reads this one
+  // Frames without the text log: a log makes Dear ImGui draw every row.
+  quiet_frames(draw_mod_features, 2);
+  // The features read again for the rows this frame, in drawing order (the
+  // order is read first, one call a feature; the detail pane's read last).
+  const auto row_reads = [&] {
+    std::vector<std::string> reads = f.calls("get_feature");
+    EXPECT_GT(reads.size(), static_cast<size_t>(kModMaxListed));
+    if (reads.size() <= static_cast<size_t>(kModMaxListed)) return std::vector<std::string>{};
+    return std::vector<std::string>(reads.begin() + kModMaxListed, reads.end() - 1);
+  };
+  f.log.clear();
+  f.log.reserve(4 * kModMaxListed);
+  const size_t before = g_new_bytes;
+  quiet_frames(draw_mod_features, 1);
+  EXPECT_LT(g_new_bytes - before, kModMaxListed * sizeof(RecompLauncherCModFeature) / 4)
+      << "the frame copies no record of each feature";
+  std::vector<std::string> rows = row_reads();
+  EXPECT_LE(rows.size(), 100u) << "only the rows that show";
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "get_feature 4095") << "Feature 0000 first";
+  EXPECT_EQ(rows[1], "get_feature 4094");
+  // Scrolled to the end, the last rows of the last group show.
+  ImGuiWindow* list = window("/##mod_feature_list_");
+  ASSERT_NE(list, nullptr);
+  EXPECT_GT(list->ScrollMax.y, 40.0f * kModMaxListed) << "every row keeps its place";
+  ImGui::SetScrollY(list, list->ScrollMax.y);
+  quiet_frames(draw_mod_features, 1);
+  f.log.clear();
+  quiet_frames(draw_mod_features, 1);
+  rows = row_reads();
+  EXPECT_LE(rows.size(), 100u);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2], "get_feature 1");
+  EXPECT_EQ(rows.back(), "get_feature 0") << "Feature 4095 last";
+}
+
 // [hostile and empty providers]
 
 TEST_F(ModsPageTest, HostileProviderNeitherFaultsNorLeaks) {
@@ -588,6 +699,7 @@ TEST_F(ModsPageTest, NullSlotsDrawNothingOrTheirMessages) {
   // Packages and features present, everything else missing.
   Fake& f = use("features");
   RecompLauncherCModProvider& t = f.table;
+  const auto last_error = t.last_error;
   t.package_option_at = nullptr;
   t.package_option_choice_at = nullptr;
   t.feature_option_choice_at = nullptr;
@@ -618,7 +730,15 @@ TEST_F(ModsPageTest, NullSlotsDrawNothingOrTheirMessages) {
   frame(row);
   model_->mods_error[0] = 0;
   press(row, base("##mods").text("sharp").str("##onoff"));
-  EXPECT_STREQ(model_->mods_error, "The mod operation failed.");
+  expect_unoffered("");
+  // With the error slot, its stale text is not read either.
+  t.last_error = last_error;
+  f.last_error = "an earlier refusal";
+  f.log.clear();
+  model_->mods_error[0] = 0;
+  press(row, base("##mods").text("sharp").str("##onoff"));
+  expect_unoffered("an earlier refusal");
+  EXPECT_TRUE(f.calls("set_feature_option").empty());
 }
 
 TEST_F(ModsPageTest, ControlBytesInModTextsShowAsSpaces) {

@@ -188,12 +188,16 @@ TEST_F(HostLobbyMods, ASwitchAsksTheGameAndReportsWhyItSprangBack) {
     bool slot;
     const char* last_error;
     bool switched;
-    const char* message;
+    const char* message;  // null: the launcher's own words, not the game's
+    bool asks_why;        // last_error is called
   } cases[] = {
-      {"accepted", -1, true, "fake says no", true, "an older message"},
-      {"refused", 0, true, "the file is read-only", false, "the file is read-only"},
-      {"refused without a reason", 0, true, "", false, "The mod operation failed."},
-      {"no slot", -1, false, "", false, "The mod operation failed."},
+      {"accepted", -1, true, "fake says no", true, "an older message", false},
+      {"refused", 0, true, "the file is read-only", false, "the file is read-only", true},
+      {"refused without a reason", 0, true, "", false, "The mod operation failed.", true},
+      // The game was never asked: whatever its last_error holds is about
+      // something else.
+      {"no slot, a stale reason", -1, false, "the file is read-only", false, nullptr, false},
+      {"no slot", -1, false, "", false, nullptr, false},
   };
   const auto set_feature_enabled = mods->table.set_feature_enabled;
   for (const Case& c : cases) {
@@ -212,10 +216,19 @@ TEST_F(HostLobbyMods, ASwitchAsksTheGameAndReportsWhyItSprangBack) {
     EXPECT_EQ(mods->calls("set_feature_enabled"),
               c.slot ? std::vector<std::string>{"set_feature_enabled texpack wide 0"}
                      : std::vector<std::string>{});
+    EXPECT_EQ(mods->calls("last_error").size(), c.asks_why ? 1u : 0u);
     EXPECT_EQ(game->count("lobby_mods_changed"), c.switched ? 1 : 0);
-    EXPECT_STREQ(m->mods_error, c.message);
+    const std::string message = m->mods_error;
+    if (c.message) {
+      EXPECT_EQ(message, c.message);
+    } else {
+      EXPECT_NE(message, "an older message");
+      EXPECT_NE(message, "");
+      EXPECT_NE(message, "the file is read-only");
+      EXPECT_NE(message, "The mod operation failed.");
+    }
     mouse_away();
-    EXPECT_TRUE(shows(c.message)) << text;
+    EXPECT_TRUE(shows(message)) << text;
     ASSERT_NE(hooks.find("##en"), nullptr);
     EXPECT_EQ(hooks.find("##en")->checked(), !c.switched) << "the switch shows the game's state";
   }
