@@ -1,7 +1,8 @@
 // Genesis / Mega Drive bindings: one keyboard key and one gamepad binding for
 // each of the 12 buttons of a six-button pad, for four players, kept in the
 // [input.pN] sections of the game's settings.ini. A change rewrites the lines
-// of one player section in place; every other line keeps its text.
+// of one player section in place; every other line keeps its text. A value
+// that is not a binding is reported on stderr and the button gets its default.
 //
 // [SECTION] Tables and state
 // [SECTION] Reading
@@ -11,11 +12,14 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
 #include "binds_common.h"
 #include "binds_state.h"
+#include "launcher/text_util.h"
 #include "recompui_binds.h"
 
 // [SECTION] Tables and state
@@ -23,6 +27,11 @@
 #define GEN_PLAYERS 4
 #define GEN_BUTTONS 12
 #define GEN_LINE_MAX 511
+// Key codes past the SDL scancodes: mouse buttons 1 to 5.
+#define GEN_MOUSE_FIRST 513
+#define GEN_MOUSE_LAST 517
+// Bytes of a refused value that its message shows.
+#define GEN_SHOWN_VALUE_MAX 64
 
 /// A gamepad binding: kind 0 none, 1 controller button, 2 controller axis
 /// with direction -1 or +1 (0 for the other kinds).
@@ -46,9 +55,13 @@ static int s_key[GEN_PLAYERS][GEN_BUTTONS];
 static GenPadBind s_pad[GEN_PLAYERS][GEN_BUTTONS];
 static int s_init = 0;
 
+static int default_key(int p, int b) {
+  return p == 0 ? kGenDefaultKeyP1[b] : (p == 1 ? kGenDefaultKeyP2[b] : 0);
+}
+
 static void set_player_defaults(int p) {
   for (int b = 0; b < GEN_BUTTONS; b++) {
-    s_key[p][b] = p == 0 ? kGenDefaultKeyP1[b] : (p == 1 ? kGenDefaultKeyP2[b] : 0);
+    s_key[p][b] = default_key(p, b);
     s_pad[p][b] = kGenDefaultPad[b];
   }
 }
@@ -63,14 +76,56 @@ static int button_of(std::string_view name) {
   return -1;
 }
 
-static GenPadBind parse_pad_field(std::string_view v) {
-  if (v.compare(0, 7, "button:") == 0) return {1, binds_atoi(v.substr(7)), 0};
-  if (v.compare(0, 5, "axis:") == 0) {
-    size_t last = v.rfind(':');
-    bool neg = last + 1 < v.size() && v[last + 1] == '-';
-    return {2, binds_atoi(v.substr(5)), neg ? -1 : 1};
+// A whole decimal number of digits only, 0 to max.
+static bool parse_index(std::string_view v, int max, int* out) {
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  int n = 0;
+  if (!binds_parse_int_strict(v, &n) || n > max) return false;
+  *out = n;
+  return true;
+}
+
+// A key value: 0 (no key), an SDL scancode or a mouse button code.
+static bool parse_key_value(std::string_view v, int* out) {
+  int n = 0;
+  if (!parse_index(v, GEN_MOUSE_LAST, &n)) return false;
+  if (n >= SDL_NUM_SCANCODES && n < GEN_MOUSE_FIRST) return false;
+  *out = n;
+  return true;
+}
+
+// A pad value: "none", "button:N", "axis:N" with an optional ":-" or ":+"
+// (without one it reads as +), N in SDL's range of controller buttons or axes.
+static bool parse_pad_field(std::string_view v, GenPadBind* out) {
+  int n = 0;
+  if (v == "none") {
+    *out = {0, 0, 0};
+    return true;
   }
-  return {0, 0, 0};
+  if (v.compare(0, 7, "button:") == 0) {
+    if (!parse_index(v.substr(7), SDL_CONTROLLER_BUTTON_MAX - 1, &n)) return false;
+    *out = {1, n, 0};
+    return true;
+  }
+  if (v.compare(0, 5, "axis:") != 0) return false;
+  std::string_view rest = v.substr(5);
+  size_t colon = rest.find(':');
+  std::string_view dir = colon == std::string_view::npos ? "" : rest.substr(colon + 1);
+  if (colon != std::string_view::npos && dir != "-" && dir != "+") return false;
+  if (!parse_index(rest.substr(0, colon), SDL_CONTROLLER_AXIS_MAX - 1, &n)) return false;
+  *out = {2, n, dir == "-" ? -1 : 1};
+  return true;
+}
+
+// Reports a value that is not a binding, whose button gets its default.
+static void report_bad_value(const char* path, int player, const char* kind, int button,
+                             std::string_view value, const char* what) {
+  size_t keep = launcher_utf8_fit(value.data(), value.size(), GEN_SHOWN_VALUE_MAX);
+  std::string shown = binds_clean(value.substr(0, keep));
+  fprintf(stderr,
+          BINDS_TAG_KEYS "%s: [input.p%d] %s.%s: '%s' is not %s this game knows; the default "
+                         "is used\n",
+          path, player + 1, kind, kGenKeyName[button], shown.c_str(), what);
 }
 
 // Reads the player sections into the tables (gen_load_ini).
@@ -98,10 +153,16 @@ static void gen_load_ini(const char* path) {
     std::string_view value = binds_trim(line.substr(eq + 1));
     if (key.compare(0, 4, "key.") == 0) {
       int b = button_of(key.substr(4));
-      if (b >= 0) s_key[player][b] = binds_atoi(value);
+      if (b >= 0 && !parse_key_value(value, &s_key[player][b])) {
+        report_bad_value(path, player, "key", b, value, "a key");
+        s_key[player][b] = default_key(player, b);
+      }
     } else if (key.compare(0, 4, "pad.") == 0) {
       int b = button_of(key.substr(4));
-      if (b >= 0) s_pad[player][b] = parse_pad_field(value);
+      if (b >= 0 && !parse_pad_field(value, &s_pad[player][b])) {
+        report_bad_value(path, player, "pad", b, value, "a pad binding");
+        s_pad[player][b] = kGenDefaultPad[b];
+      }
     }
   }
 }
