@@ -17,7 +17,10 @@
 #    with real 68000 code (compiler output of generated C, repeated): wall
 #    time, peak memory and the size of the C it writes. Then the same size as
 #    one function without a branch from $200 to the end (the worst case for
-#    the per-function address lists): wall time against a goal of 30 s.
+#    the per-function address lists): wall time against a goal of 30 s. Then a
+#    64 KiB image of five routines, each BENCH_NESTED_CALLS (150) calls of the
+#    next, below a constant loaded into A0 (the worst case for the pointer-load
+#    trace and its path check): median wall time of BENCH_RUNS runs.
 # 3. build: the builder's compile step (its gcc command for each generated
 #    file) for a BENCH_BUILD_KIB KiB image, with 1 job and with the builder's
 #    job count (one per processor, at most 16), and the speed-up.
@@ -30,7 +33,7 @@
 #
 # Environment: BENCH_QUICK=1 (small sizes, 3 runs: for trying the suite out),
 # BENCH_RUNS, BENCH_TARGET, BENCH_IMAGE_KIB, BENCH_BUILD_KIB, BENCH_JOBS,
-# BENCH_ONLY (comma list of code, recompile, build, fonts, mods).
+# BENCH_NESTED_CALLS, BENCH_ONLY (comma list of code, recompile, build, fonts, mods).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,6 +51,7 @@ else
     image_kib=${BENCH_IMAGE_KIB:-4096}; build_kib=${BENCH_BUILD_KIB:-256}
     mod_frames=200
 fi
+nested_calls=${BENCH_NESTED_CALLS:-150}
 processors=$(nproc 2>/dev/null || echo 1)
 jobs=${BENCH_JOBS:-$(( processors > 16 ? 16 : processors ))}
 only=${BENCH_ONLY:-code,recompile,build,fonts,mods}
@@ -241,6 +245,27 @@ bench_straight() {
     rm -rf "$base-gen"
 }
 
+# Five routines, each $nested_calls calls of the next, reached from a constant
+# loaded into A0: the trace of the constant and its path check meet every
+# routine at every depth they follow, many times over.
+bench_nested() {
+    local base=$work/nested name="recompile/nested calls, 5 levels of ${nested_calls}"
+    say "$name: recompiling"
+    if ! "$build/tools/code_image" nested "$nested_calls" "$base.bin" "$base.toml" >"$base.log" 2>&1 ||
+        ! "$build/bin/vorbel-recompiler" "$base.bin" --game "$base.toml" --output-dir "$base-gen" \
+            >>"$base.log" 2>&1; then
+        row "$name" status "failed: $(tail -n 1 "$base.log")" -
+        rm -rf "$base-gen"
+        return 0
+    fi
+    local funcs secs
+    funcs=$(sed -n 's/.*Final function count after boundary splitting: \([0-9]*\).*/\1/p' "$base.log")
+    secs=$(median "$build/bin/vorbel-recompiler" "$base.bin" --game "$base.toml" --output-dir "$base-gen")
+    row "$name" "functions" "${funcs:--}" -
+    row "$name" "time" "$secs" s
+    rm -rf "$base-gen"
+}
+
 # [SECTION] 3. Build throughput
 
 # The builder's compile step: its gcc command for every generated file, run
@@ -285,6 +310,7 @@ if wants recompile || wants build; then
     make_code_cart
     wants recompile && bench_recompile
     wants recompile && bench_straight
+    wants recompile && bench_nested
     wants build && bench_build
 fi
 if wants fonts; then

@@ -39,6 +39,8 @@ void ff_reset(const GameConfig* config) {
   g_finder.stack_count = 0;
   g_finder.counters = FinderCounters{};
   g_finder.sites.clear();
+  g_finder.sane_answers.clear();
+  g_finder.traced.clear();
 }
 
 void ff_push(uint32_t addr) {
@@ -352,4 +354,6 @@ void function_finder_run(const RomImage* rom, FunctionTable* table, const GameCo
   std::vector<uint8_t>().swap(g_finder.row_bits);
   std::vector<uint32_t>().swap(g_finder.stack);
   g_finder.stack_count = 0;
+  std::unordered_map<uint64_t, bool>().swap(g_finder.sane_answers);
+  std::map<TraceKey, TraceCounts>().swap(g_finder.traced);
 }

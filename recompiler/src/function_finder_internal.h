@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "decoder.h"
@@ -44,7 +47,19 @@ struct FinderCounters {
   int runtime_promotions;  // entries added because they were observed at run time
   int word_offset_tables;  // JSR (d8,PC,Xn) word-offset call tables
   int helper_edges;        // pointers handed to configured function-pointer helpers
+  int64_t trace_decodes;   // instructions decoded by the pointer-load trace and the path check
 };
+
+/// What one pointer-load trace added to the counters (through the pointer tables it walked,
+/// its own and those of the traces it started).
+struct TraceCounts {
+  int table_targets;
+  int bounded_promotions;
+  int runtime_promotions;
+};
+
+/// A pointer-load trace: start address, value held in An, n, depth.
+using TraceKey = std::tuple<uint32_t, uint32_t, int, int>;
 
 /// The process-wide state of a finder run.
 struct FinderState {
@@ -56,13 +71,18 @@ struct FinderState {
   int stack_count;
   FinderCounters counters;
   std::vector<UnresolvedSite> sites;  // in the order recorded
+  // Answers kept for the run, so each is worked out once: the path check by address, An and
+  // depth; the pointer-load trace by TraceKey (its functions are in the table already, so a
+  // repeat only adds its counts again).
+  std::unordered_map<uint64_t, bool> sane_answers;
+  std::map<TraceKey, TraceCounts> traced;
 };
 
 /// The state of the current (or last) run.
 extern FinderState g_finder;
 
-/// Clears the visited map, the stack, the counters and the unresolved list and remembers the
-/// configuration (null: the empty configuration) for the run about to start.
+/// Clears the visited map, the stack, the counters, the unresolved list and the kept answers
+/// and remembers the configuration (null: the empty configuration) for the run about to start.
 void ff_reset(const GameConfig* config);
 
 /// Marks and pushes an address to walk; ignores addresses at or above 0x400000 and visited
@@ -86,10 +106,12 @@ int ff_walk_jump_table(const RomImage* rom, const GameConfig* config, FunctionTa
 /// Adds the code pointers of a long-pointer table as functions; returns the number added.
 int ff_walk_pointer_table(const RomImage* rom, const GameConfig* config, FunctionTable* table,
                           uint32_t base, bool allow_68020);
-/// Follows a constant loaded into An from `start` to the calls and tables that use it.
+/// Follows a constant loaded into An from `start` to the calls and tables that use it. A trace
+/// met again in the same run (same start, n, value and depth) is not walked again.
 void ff_trace_pointer_loads(const RomImage* rom, const GameConfig* config, FunctionTable* table,
                             bool allow_68020, uint32_t start, int n, uint32_t value, int depth);
 /// True when every path from addr reaches RTS without anything that could change An or A7.
+/// The answer is kept for the run by addr, n and depth.
 bool ff_path_is_sane(const RomImage* rom, bool allow_68020, uint32_t addr, int n, int depth);
 
 /// The dispatch handling of a JMP (d8,PC,Xn) at insn (pass A); prev is the instruction before

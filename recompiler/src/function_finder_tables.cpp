@@ -515,11 +515,9 @@ bool uses_postinc_or_predec(const DecodedInsn& in, int n) {
   return false;
 }
 
-}  // namespace
-
-void ff_trace_pointer_loads(const RomImage* rom, const GameConfig* config, FunctionTable* table,
-                            bool allow_68020, uint32_t start, int n, uint32_t value, int depth) {
-  if (depth >= kTraceMaxDepth || n < 0 || n > 7) return;
+// One trace, walked: the items reachable from start with the value each holds in An.
+void trace_walk(const RomImage* rom, const GameConfig* config, FunctionTable* table,
+                bool allow_68020, uint32_t start, int n, uint32_t value, int depth) {
   using Item = std::pair<uint32_t, uint32_t>;  // address, value held in An
   std::vector<Item> pending{{start, value}};
   std::vector<Item> processed;
@@ -533,6 +531,7 @@ void ff_trace_pointer_loads(const RomImage* rom, const GameConfig* config, Funct
     if (std::find(processed.begin(), processed.end(), Item{addr, held}) != processed.end()) continue;
     processed.emplace_back(addr, held);
     DecodedInsn in;
+    ++g_finder.counters.trace_decodes;
     if (!ff_decode_legal(rom, addr, allow_68020, &in)) continue;
     const uint32_t next = addr + in.length;
 
@@ -544,6 +543,7 @@ void ff_trace_pointer_loads(const RomImage* rom, const GameConfig* config, Funct
     if (in.mnemonic == MN_MOVEA && in.size == SZ_LONG && in.src_ea == areg_index(n) &&
         !(in.words[1] & kBriefDataWordBrief)) {
       DecodedInsn jump;
+      ++g_finder.counters.trace_decodes;
       decode_insn(rom, next, &jump);
       if (is_indirect_jump(&jump, in.reg)) {
         ff_walk_pointer_table(rom, config, table,
@@ -570,6 +570,28 @@ void ff_trace_pointer_loads(const RomImage* rom, const GameConfig* config, Funct
       push(next, held);
     }
   }
+}
+
+}  // namespace
+
+void ff_trace_pointer_loads(const RomImage* rom, const GameConfig* config, FunctionTable* table,
+                            bool allow_68020, uint32_t start, int n, uint32_t value, int depth) {
+  if (depth >= kTraceMaxDepth || n < 0 || n > 7) return;
+  // A trace met before added its functions then; walked again it would find each of them in
+  // the table and only count the pointer-table entries again.
+  FinderCounters& k = g_finder.counters;
+  const TraceKey key{start, value, n, depth};
+  if (auto seen = g_finder.traced.find(key); seen != g_finder.traced.end()) {
+    k.table_targets += seen->second.table_targets;
+    k.bounded_promotions += seen->second.bounded_promotions;
+    k.runtime_promotions += seen->second.runtime_promotions;
+    return;
+  }
+  const TraceCounts before{k.table_targets, k.bounded_promotions, k.runtime_promotions};
+  trace_walk(rom, config, table, allow_68020, start, n, value, depth);
+  g_finder.traced.emplace(key, TraceCounts{k.table_targets - before.table_targets,
+                                           k.bounded_promotions - before.bounded_promotions,
+                                           k.runtime_promotions - before.runtime_promotions});
 }
 
 // [SECTION] Path sanity
@@ -620,10 +642,8 @@ bool breaks_sanity(const DecodedInsn& in, int n) {
   return uses_postinc_or_predec(in, n) || uses_postinc_or_predec(in, 7);
 }
 
-}  // namespace
-
-bool ff_path_is_sane(const RomImage* rom, bool allow_68020, uint32_t addr, int n, int depth) {
-  if (depth >= kSaneMaxDepth) return false;
+// The path check of addr, walked.
+bool sane_walk(const RomImage* rom, bool allow_68020, uint32_t addr, int n, int depth) {
   std::vector<uint32_t> pending{addr};
   std::vector<uint32_t> visited;
   bool reached_rts = false;
@@ -639,6 +659,7 @@ bool ff_path_is_sane(const RomImage* rom, bool allow_68020, uint32_t addr, int n
     if (visited.size() >= kSaneList || !ff_in_image(rom, at)) return false;
     visited.push_back(at);
     DecodedInsn in;
+    ++g_finder.counters.trace_decodes;
     if (!ff_decode_legal(rom, at, allow_68020, &in)) return false;
     if (in.mnemonic == MN_RTS) {
       reached_rts = true;
@@ -661,4 +682,19 @@ bool ff_path_is_sane(const RomImage* rom, bool allow_68020, uint32_t addr, int n
     if (!ok) return false;
   }
   return reached_rts;
+}
+
+}  // namespace
+
+bool ff_path_is_sane(const RomImage* rom, bool allow_68020, uint32_t addr, int n, int depth) {
+  if (depth >= kSaneMaxDepth) return false;
+  // The depth is part of the key: deeper down, calls run sooner into the depth limit.
+  const uint64_t key = static_cast<uint64_t>(addr) << 16 |
+                       static_cast<uint64_t>(static_cast<uint8_t>(n)) << 8 |
+                       static_cast<uint8_t>(depth);
+  if (auto seen = g_finder.sane_answers.find(key); seen != g_finder.sane_answers.end())
+    return seen->second;
+  const bool sane = sane_walk(rom, allow_68020, addr, n, depth);
+  g_finder.sane_answers.emplace(key, sane);
+  return sane;
 }

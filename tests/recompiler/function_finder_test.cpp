@@ -167,6 +167,36 @@ void pointer_in_a1(vt::CartImage& c) {
       .words(0x300, {0x4E75});
 }
 
+// LEA $F00,A0; JSR $1000; JSR (A0); RTS at $200 and an RTS at $F00. Five routines at $1000,
+// $2000, .. $5000 are each `calls` JSRs of the next and an RTS. With `sixth`, the calls of the
+// fifth go to an RTS at $6000; without it the fifth is `calls` NOPs and an RTS.
+void nested_calls(vt::CartImage& c, uint32_t calls, bool sixth) {
+  c.words(0x200, {0x41F9, 0x0000, 0x0F00, 0x4EB9, 0x0000, 0x1000, 0x4E90, 0x4E75})
+      .words(0xF00, {0x4E75});
+  for (uint32_t level = 1; level <= 5; ++level) {
+    const uint32_t at = level * 0x1000;
+    for (uint32_t k = 0; k < calls; ++k) {
+      if (level < 5 || sixth)
+        c.words(at + 6 * k, {0x4EB9}).lng(at + 6 * k + 2, at + 0x1000);
+      else
+        c.words(at + 2 * k, {0x4E71});
+    }
+    c.words(at + (level < 5 || sixth ? 6 : 2) * calls, {0x4E75});
+  }
+  if (sixth) c.words(0x6000, {0x4E75});
+}
+
+// LEA $F00,A0 (or $400 with `table`); BEQ.S $210; JSR `first`; RTS; $210: JSR `second`; RTS.
+// Both calls are traced with the constant in A0, the first one before the second.
+void two_traced_calls(vt::CartImage& c, uint32_t first, uint32_t second, bool table) {
+  c.words(0x200, {0x41F9, 0x0000, static_cast<uint16_t>(table ? 0x400 : 0xF00), 0x6708, 0x4EB9})
+      .lng(0x20A, first)
+      .words(0x20E, {0x4E75, 0x4EB9})
+      .lng(0x212, second)
+      .words(0x216, {0x4E75})
+      .words(0xF00, {0x4E75});
+}
+
 struct Case {
   const char* name;
   std::function<void(vt::CartImage&, Cfg&)> build;
@@ -496,6 +526,42 @@ const Case kCases[] = {
      {{0x200, 1}, {0x300, 4}},
      {},
      nullptr},
+    {"a constant traced through calls five levels down reaches the JSR (A0) after them",
+     [](vt::CartImage& c, Cfg&) { nested_calls(c, 5, false); },
+     {{0x200, 1}, {0xF00, 4}, {0x1000, 4}, {0x2000, 4}, {0x3000, 4}, {0x4000, 4}, {0x5000, 4}},
+     {},
+     nullptr},
+    {"six levels are more than the path check follows: the JSR (A0) is not reached",
+     // The routines are checked at shallow depths first, where the sixth is still in reach.
+     [](vt::CartImage& c, Cfg&) { nested_calls(c, 5, true); },
+     {{0x200, 1}, {0x1000, 4}, {0x2000, 4}, {0x3000, 4}, {0x4000, 4}, {0x5000, 4}, {0x6000, 4}},
+     {},
+     nullptr},
+    {"a routine traced at the depth limit is traced again when met higher up",
+     [](vt::CartImage& c, Cfg&) {
+       // $300 calls $320, which calls $340: met there at depth 3, $340's call of $360 is not
+       // followed. The second path calls $340 at depth 1, and $360 holds JSR (A0).
+       two_traced_calls(c, 0x300, 0x340, false);
+       c.words(0x300, {0x6100, 0x001E, 0x4E75})   // BSR.W $320; RTS
+           .words(0x320, {0x6100, 0x001E, 0x4E75})  // BSR.W $340; RTS
+           .words(0x340, {0x6100, 0x001E, 0x4E75})  // BSR.W $360; RTS
+           .words(0x360, {0x4E90, 0x4E75});         // JSR (A0); RTS
+     },
+     {{0x200, 1}, {0x300, 4}, {0x320, 4}, {0x340, 4}, {0x360, 4}, {0xF00, 4}},
+     {},
+     nullptr},
+    {"a pointer table reached by the same trace twice is counted twice",
+     [](vt::CartImage& c, Cfg&) {
+       // $300: MOVEA.L (0,A0,D0.W),A1; JSR (A1); RTS, called on both paths with A0 = $400.
+       two_traced_calls(c, 0x300, 0x300, true);
+       c.words(0x300, {0x2270, 0x0000, 0x4E91, 0x4E75})
+           .longs(0x400, {0x380, 0x390, 0})
+           .words(0x380, {0x4E75})
+           .words(0x390, {0x4E75});
+     },
+     {{0x200, 1}, {0x300, 4}, {0x380, 4}, {0x390, 4}},
+     {},
+     [](const Found& f) { EXPECT_EQ(f.counters.table_targets, 4); }},
     {"a pointer handed to a configured helper in A1",
      [](vt::CartImage& c, Cfg& cfg) {
        pointer_in_a1(c);
@@ -552,6 +618,20 @@ TEST(FunctionFinder, ProgramTable) {
     EXPECT_EQ(f.sites, c.sites);
     if (c.more) c.more(f);
   }
+}
+
+TEST(FunctionFinder, NestedCallsAreTracedOnce) {
+  // 150 calls a level: walked again at every level, the trace and the path check would decode
+  // about 150^5 instructions. Each routine is worked out once per depth instead.
+  vt::CartImage cart = small_cart();
+  nested_calls(cart, 150, false);
+  Found f = run_finder(cart, Cfg{});
+  std::vector<Row> rows = {{0x200, 1},  {0xF00, 4},  {0x1000, 4}, {0x2000, 4},
+                           {0x3000, 4}, {0x4000, 4}, {0x5000, 4}};
+  EXPECT_EQ(f.rows, rows);
+  // At most once per depth of the trace (4) and of the path check (5).
+  const int64_t instructions = 4 + 1 + 5 * 151;
+  EXPECT_LE(f.counters.trace_decodes, (4 + 5) * instructions);
 }
 
 TEST(FunctionFinder, RunsRepeatWithoutLeftovers) {
