@@ -14,6 +14,8 @@
 
 #include <SDL.h>
 
+#include <strings.h>
+
 #include <string>
 #include <vector>
 
@@ -98,7 +100,7 @@ static bool parse_key_value(std::string_view v, int* out) {
 // (without one it reads as +), N in SDL's range of controller buttons or axes.
 static bool parse_pad_field(std::string_view v, GenPadBind* out) {
   int n = 0;
-  if (v == "none") {
+  if (v.size() == 4 && strncasecmp(v.data(), "none", 4) == 0) {
     *out = {0, 0, 0};
     return true;
   }
@@ -151,6 +153,9 @@ static void gen_load_ini(const char* path) {
     if (player < 0 || eq == std::string_view::npos) continue;
     std::string_view key = binds_rtrim(line.substr(0, eq));
     std::string_view value = binds_trim(line.substr(eq + 1));
+    // A comment after the value ("82 ; Up arrow") is not part of it.
+    size_t comment = value.find_first_of("#;");
+    if (comment != std::string_view::npos) value = binds_rtrim(value.substr(0, comment));
     if (key.compare(0, 4, "key.") == 0) {
       int b = button_of(key.substr(4));
       if (b >= 0 && !parse_key_value(value, &s_key[player][b])) {
