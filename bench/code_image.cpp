@@ -231,16 +231,23 @@ void put16(std::string* image, uint32_t at, uint16_t v) {
   (*image)[at + 1] = static_cast<char>(v & 0xFF);
 }
 
-int cmd_straight(unsigned long size, const std::string& out_bin, const std::string& out_toml) {
-  if (size < kCodeStart + 16 || size > kMaxImage || size % 2 != 0) {
-    std::fprintf(stderr, "code_image: size must be even and at most %u bytes\n", kMaxImage);
-    return 1;
-  }
+// An image of `size` zero bytes with the reset vectors (stack $00FFFE00,
+// entry kCodeStart) and the console name at $100.
+std::string blank_image(unsigned long size) {
   std::string image(size, '\0');
   put16(&image, 0, 0x00FF);  // reset stack $00FFFE00
   put16(&image, 2, 0xFE00);
   put16(&image, 6, kCodeStart);  // reset entry
   std::memcpy(image.data() + 0x100, "SEGA MEGA DRIVE ", 16);
+  return image;
+}
+
+int cmd_straight(unsigned long size, const std::string& out_bin, const std::string& out_toml) {
+  if (size < kCodeStart + 16 || size > kMaxImage || size % 2 != 0) {
+    std::fprintf(stderr, "code_image: size must be even and at most %u bytes\n", kMaxImage);
+    return 1;
+  }
+  std::string image = blank_image(size);
   // moveq #1,d0; add.l d1,d0; move.l d0,(a0)+; move.w d0,d1;
   // addi.l #$1234,d0; lea $FF0000,a0
   static const std::vector<std::vector<uint16_t>> kMix = {
@@ -283,11 +290,7 @@ int cmd_nested(unsigned long calls, const std::string& out_bin, const std::strin
     std::fprintf(stderr, "code_image: the call count must be 1..%u\n", kNestedMaxCalls);
     return 1;
   }
-  std::string image(kNestedSize, '\0');
-  put16(&image, 0, 0x00FF);  // reset stack $00FFFE00
-  put16(&image, 2, 0xFE00);
-  put16(&image, 6, kCodeStart);  // reset entry
-  std::memcpy(image.data() + 0x100, "SEGA MEGA DRIVE ", 16);
+  std::string image = blank_image(kNestedSize);
   auto routine = [](uint32_t level) { return 0x2000 + level * kNestedSpacing; };
   // lea $1000,a0; jsr first; rts
   const std::vector<uint16_t> entry = {0x41F9, 0x0000, 0x1000, 0x4EB9, 0x0000,
