@@ -27,7 +27,8 @@
 
 // Bytes asked of operator new so far: what a frame copies into memory of
 // its own shows here. Not inlined, so that the compiler does not pair a new
-// with a free.
+// with a free. The nothrow forms (std::stable_sort's buffer) are replaced
+// too, so that every new and delete of this program meet the same heap.
 static size_t g_new_bytes = 0;
 
 __attribute__((noinline)) void* operator new(size_t size) {
@@ -35,8 +36,13 @@ __attribute__((noinline)) void* operator new(size_t size) {
   if (void* p = malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+__attribute__((noinline)) void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  g_new_bytes += size;
+  return malloc(size ? size : 1);
+}
 __attribute__((noinline)) void operator delete(void* p) noexcept { free(p); }
 __attribute__((noinline)) void operator delete(void* p, size_t) noexcept { free(p); }
+__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
 
 namespace {
 
