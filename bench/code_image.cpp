@@ -324,6 +324,16 @@ void usage() {
                "       code_image nested N OUT.bin OUT.toml\n");
 }
 
+// A whole number in C notation (decimal, 0x hex or 0 octal); false, with the
+// usage printed, when text is not one.
+bool parse_number(const char* text, unsigned long* out) {
+  char* end = nullptr;
+  *out = std::strtoul(text, &end, 0);
+  if (end && !*end) return true;
+  usage();
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -336,30 +346,18 @@ int main(int argc, char** argv) {
     return cmd_source(argv[2], count);
   }
   if (argc == 7 && std::strcmp(argv[1], "tile") == 0) {
-    char* end = nullptr;
-    unsigned long size = std::strtoul(argv[4], &end, 0);
-    if (!end || *end) {
-      usage();
-      return 1;
-    }
+    unsigned long size = 0;
+    if (!parse_number(argv[4], &size)) return 1;
     return cmd_tile(argv[2], argv[3], size, argv[5], argv[6]);
   }
   if (argc == 5 && std::strcmp(argv[1], "straight") == 0) {
-    char* end = nullptr;
-    unsigned long size = std::strtoul(argv[2], &end, 0);
-    if (!end || *end) {
-      usage();
-      return 1;
-    }
+    unsigned long size = 0;
+    if (!parse_number(argv[2], &size)) return 1;
     return cmd_straight(size, argv[3], argv[4]);
   }
   if (argc == 5 && std::strcmp(argv[1], "nested") == 0) {
-    char* end = nullptr;
-    unsigned long calls = std::strtoul(argv[2], &end, 0);
-    if (!end || *end) {
-      usage();
-      return 1;
-    }
+    unsigned long calls = 0;
+    if (!parse_number(argv[2], &calls)) return 1;
     return cmd_nested(calls, argv[3], argv[4]);
   }
   usage();

@@ -78,30 +78,23 @@ class ModsPageTest : public ::testing::Test {
     return *fake_;
   }
 
-  // One frame of the page; returns the text it drew.
-  std::string frame(Page page) {
+  // One frame of the page; returns the text it drew, or nothing when drawn
+  // without the text log (which turns Dear ImGui's list clipping off).
+  std::string frame(Page page, bool log = true) {
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
     ImGui::Begin("##mods", nullptr, ImGuiWindowFlags_NoDecoration);
-    imgui_test::log_begin();
+    if (log) imgui_test::log_begin();
     page(model_.get(), theme_);
-    std::string text = imgui_test::log_end();
+    std::string text = log ? imgui_test::log_end() : std::string();
     ImGui::End();
     ImGui::Render();
     return text;
   }
   // Frames drawn without the text log.
   void quiet_frames(Page page, int n) {
-    for (int i = 0; i < n; ++i) {
-      ImGui::NewFrame();
-      ImGui::SetNextWindowPos(ImVec2(0, 0));
-      ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-      ImGui::Begin("##mods", nullptr, ImGuiWindowFlags_NoDecoration);
-      page(model_.get(), theme_);
-      ImGui::End();
-      ImGui::Render();
-    }
+    for (int i = 0; i < n; ++i) frame(page, false);
   }
   std::string frames(Page page, int n) {
     std::string text;
